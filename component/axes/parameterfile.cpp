@@ -1,0 +1,140 @@
+#include "axes/parameterfile.h"
+
+#include "axes/profilefile.h"
+#include "common/numbers.h"
+
+#include <cmath>
+
+namespace tarnix {
+namespace {
+
+// Reads the keys of one axis section into record fields, stopping at the
+// first stored number that does not fit its field.
+class SectionReader {
+public:
+    SectionReader(int axis, const QString& filePath) : section_(axisSection(axis)), filePath_(filePath) {}
+
+    bool read(QStringView key, std::int16_t& field) { return store(key, asWhole16(value(key)), field); }
+    bool read(QStringView key, std::int32_t& field) { return store(key, asWhole32(value(key)), field); }
+    bool read(QStringView key, double& field)
+    {
+        const double number = value(key);
+        return store(key, std::isfinite(number) ? std::optional<double>(number) : std::nullopt, field);
+    }
+
+    std::optional<FieldOutOfRange> failure() const { return failure_; }
+
+private:
+    double value(QStringView key) const { return leadingValue(ReadIniValue(section_, key.toString(), filePath_)); }
+
+    template <typename T>
+    bool store(QStringView key, std::optional<T> number, T& field)
+    {
+        if (!number) {
+            failure_ = FieldOutOfRange{key.toString()};
+            return false;
+        }
+        field = *number;
+        return true;
+    }
+
+    QString section_;
+    QString filePath_;
+    std::optional<FieldOutOfRange> failure_;
+};
+
+QString historyKey(QStringView listName, int position) { return listName.toString() + QString::number(position); }
+
+} // namespace
+
+QString parameterFileName(int port) { return QStringLiteral("BrellParameter%1.ini").arg(port); }
+
+QString parameterFilePath(const QString& folder, int port)
+{
+    const bool endsWithSeparator = folder.endsWith(u'/') || folder.endsWith(u'\\');
+    return folder + (endsWithSeparator ? QString() : QStringLiteral("/")) + parameterFileName(port);
+}
+
+QString axisSection(int axis) { return QStringLiteral("Dimension%1").arg(axis + 1); }
+
+std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, const QString& filePath)
+{
+    SectionReader in(axis, filePath);
+    if (!in.read(kTypeKey, record.intObjectType))
+        return in.failure();
+    if (hasStage(record.intObjectType)) {
+        const bool complete = in.read(kRunUnitKey, record.intRunUnit) && in.read(kMotorAngleKey, record.MotorAngle)
+            && in.read(kPitchKey, record.Pitch) && in.read(kPitchKey, record.dblLoadedPitch)
+            && in.read(kChuanDongValKey, record.ChuanDongVal) && in.read(kXiFenKey, record.XiFen)
+            && in.read(kTravelKey, record.dblTravel);
+        if (!complete)
+            return in.failure();
+    }
+    if (record.intObjectType == GoniometerStage) {
+        const bool complete = in.read(kZeroKey, record.lngZeroPos) && in.read(kLowTravelKey, record.lngLowTravel)
+            && in.read(kHighTravelKey, record.lngHighTravel);
+        if (!complete)
+            return in.failure();
+    }
+    return std::nullopt;
+}
+
+bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath)
+{
+    const QString section = axisSection(axis);
+    auto write = [&](QStringView key, const QString& text) {
+        return WriteIniValue(section, key.toString(), text, filePath);
+    };
+    const bool written = write(kTypeKey, QString::number(record.intObjectType))
+        && write(kRunUnitKey, QString::number(record.intRunUnit))
+        && write(kMotorAngleKey, QString::number(record.MotorAngle)) && write(kPitchKey, shortestText(record.Pitch))
+        && write(kChuanDongValKey, QString::number(record.ChuanDongVal))
+        && write(kXiFenKey, QString::number(record.XiFen)) && write(kTravelKey, shortestText(record.dblTravel));
+    if (!written || record.intObjectType != GoniometerStage)
+        return written;
+    return write(kZeroKey, QString::number(record.lngZeroPos))
+        && write(kLowTravelKey, QString::number(record.lngLowTravel))
+        && write(kHighTravelKey, QString::number(record.lngHighTravel));
+}
+
+bool writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePath)
+{
+    return WriteIniValue(axisSection(axis), kZeroKey.toString(), QString::number(zeroSteps), filePath);
+}
+
+bool isHistoryList(QStringView listName) { return listName == kRelativeHistory || listName == kAbsoluteHistory; }
+
+HistoryEntries readHistory(QStringView listName, int axis, const QString& filePath)
+{
+    HistoryEntries entries;
+    for (int k = 0; k < kHistorySize; ++k)
+        entries[std::size_t(k)] = ReadIniValue(axisSection(axis), historyKey(listName, k + 1), filePath);
+    return entries;
+}
+
+HistoryChange recordInHistory(const HistoryEntries& entries, const QString& value)
+{
+    int stop = 0;
+    while (stop < kHistorySize && entries[std::size_t(stop)] != value && !entries[std::size_t(stop)].isEmpty())
+        ++stop;
+    HistoryChange change{entries, stop < kHistorySize ? stop : kHistorySize - 1};
+    for (int k = change.shifted; k >= 1; --k)
+        change.entries[std::size_t(k)] = change.entries[std::size_t(k - 1)];
+    change.entries[0] = value;
+    return change;
+}
+
+bool writeHistoryChange(QStringView listName, int axis, int shifted, const QString& value, const QString& filePath)
+{
+    if (shifted < 0 || shifted >= kHistorySize)
+        return false;
+    const QString section = axisSection(axis);
+    for (int k = shifted; k >= 1; --k) {
+        const QString moved = ReadIniValue(section, historyKey(listName, k), filePath);
+        if (!WriteIniValue(section, historyKey(listName, k + 1), moved, filePath))
+            return false;
+    }
+    return WriteIniValue(section, historyKey(listName, 1), value, filePath);
+}
+
+} // namespace tarnix
