@@ -1,0 +1,88 @@
+#pragma once
+// BrellRun: the motion-control component. A host embeds it as a widget and
+// drives the controller through the members below. The component raises no
+// events: a host learns about changes by reading properties after a call.
+//
+// Types follow the component's interface: Integer = int16_t, Long = int32_t,
+// Double = double, Boolean = bool, String = QString. Bad arguments are shown
+// to the user in a message box and the member returns without effect (a
+// property read then returns 0).
+
+#include <tarnix/export.h>
+#include <tarnix/linktimeouts.h>
+#include <tarnix/messagepresenter.h>
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+namespace tarnix {
+
+class TARNIX_EXPORT BrellRun : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrellRun(QWidget* parent = nullptr);
+    ~BrellRun() override;
+
+    // Properties.
+    bool blnConnectStatus() const;
+    bool blnParameterFlag() const;
+    bool blnBusyStatus() const;
+    std::int16_t intCurrentPort() const;
+    double dblTravel(std::int16_t Index) const;
+    double dblMinDisplace(std::int16_t Index) const;
+    std::int16_t intObjectType(std::int16_t Index) const;
+    std::int16_t intRunUnit(std::int16_t Index) const;
+    std::int32_t lngLowTravel(std::int16_t Index) const;
+    std::int32_t lngHighTravel(std::int16_t Index) const;
+    std::int32_t lngZeroPos(std::int16_t Index) const;
+    std::int32_t lngStep(std::int16_t Index) const;
+    double dblPos(std::int16_t Index) const;
+    bool blnZeroFlag(std::int16_t Index) const;
+    std::int16_t intSpeed() const;
+    double dblSpeed(std::int16_t Index) const;
+    QString strEdition() const;
+    // Write-only: 1 selects English, any other value Simplified Chinese.
+    void setIntLanguage(std::int16_t value);
+
+    // Methods.
+    void PortOpen(std::int16_t CurrentPort);
+    void PortClose();
+    void StopDelay();
+    void SetMinDisplace(std::int16_t Index, double dblMinDisplace);
+    void SetObjectType(std::int16_t Index, std::int16_t ObjectType);
+    void SetTravel(std::int16_t Index, std::int32_t Travel);
+    void SetZeroStep(std::int16_t Index, std::int32_t ZeroStep);
+    void SetZeroPos(std::int16_t Index, std::int32_t ZeroPos);
+    void SetLowTravel(std::int16_t Index, std::int32_t LowTravel);
+    void SetHighTravel(std::int16_t Index, std::int32_t HighTravel);
+    void ChangeSpeed(std::int16_t intNumber);
+    void RunZero(std::int16_t Index, std::int16_t& Mode);
+    void RunStep(std::int16_t Index, std::int32_t lngDisplace);
+    void RunPos(std::int16_t Index, double dblDisplace);
+    void StopRun();
+    bool HandShake();
+
+    // Hosting. The presenter is not owned; null restores the default.
+    void setMessagePresenter(MessagePresenter* presenter);
+    // Protocol time-outs (hosts keep the defaults; tests shorten them).
+    void setLinkTimeouts(const LinkTimeouts& timeouts);
+    // Why the last PortOpen failed (port missing, in use, no permission, no
+    // controller answering); empty after a successful one.
+    QString lastConnectionError() const;
+
+    struct Private;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<Private> d;
+};
+
+// Creates a control by its class name ("Tarnix.BrellRun"); null for any
+// other name.
+TARNIX_EXPORT QWidget* createControl(const QString& className, QWidget* parent = nullptr);
+
+} // namespace tarnix

@@ -1,0 +1,107 @@
+#include "controllerlink.h"
+
+#include "link/protocol.h"
+#include "link/qserialchannel.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <climits>
+#include <chrono>
+
+namespace tarnix {
+namespace {
+
+bool g_stopWait = false;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+bool stopWaitRequested() { return g_stopWait; }
+void requestStopWait() { g_stopWait = true; }
+
+ControllerLink::ControllerLink(std::unique_ptr<SerialChannel> channel, QObject* parent)
+    : QObject(parent), m_channel(channel ? std::move(channel) : std::make_unique<QSerialChannel>())
+{
+    connect(m_channel.get(), &SerialChannel::dataArrived, this, &ControllerLink::onDataArrived);
+}
+
+ControllerLink::~ControllerLink() { close(); }
+
+bool ControllerLink::open(int portNumber, QString* reason) { return m_channel->open(portNumber, reason); }
+
+void ControllerLink::close() { m_channel->close(); }
+
+bool ControllerLink::isOpen() const { return m_channel->isOpen(); }
+
+void ControllerLink::Exchange(const QString& command, int mode, double seconds)
+{
+    startReply(mode);
+    writeCommand(command);
+    WaitReply(seconds);
+}
+
+void ControllerLink::startReply(int mode)
+{
+    m_reply.clear();
+    m_replyMode = mode;
+}
+
+void ControllerLink::writeCommand(const QString& command)
+{
+    if (!m_channel->write((command + protocol::kCommandEnd).toLatin1()))
+        throw LinkError("the command could not be written to the serial port");
+}
+
+void ControllerLink::onDataArrived()
+{
+    // The controller speaks ASCII; Latin-1 keeps every byte as one character.
+    m_reply += QString::fromLatin1(m_channel->readAll());
+    // Only the end of the whole buffer counts: a terminator followed by more
+    // characters in the same read does not complete the reply.
+    if (protocol::replyComplete(m_replyMode, m_reply))
+        m_replyDone = true;
+}
+
+void ControllerLink::WaitReply(double seconds)
+{
+    g_stopWait = false;
+    m_replyDone = false;
+    waitUntil(seconds, true);
+}
+
+void ControllerLink::Pause(double seconds) { waitUntil(seconds, false); }
+
+void ControllerLink::waitUntil(double seconds, bool stopsOnReply)
+{
+    const Clock::time_point start = Clock::now();
+    // The timer only wakes the event loop at the time-out; every pass below
+    // blocks until some event has been dispatched, so nothing spins.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    const double ms = seconds * 1000.0;
+    deadline.start(ms <= 0 ? 0 : ms > double(INT_MAX) ? INT_MAX : int(ms) + 1);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (stopsOnReply) {
+            if (m_replyDone)
+                return;
+            if (g_stopWait) {
+                g_stopWait = false;
+                return;
+            }
+        }
+        if (secondsSince(start) > seconds)
+            return;
+        if (!deadline.isActive()) // woken early by a nested wait that consumed our time-out
+            deadline.start(1);
+    }
+}
+
+} // namespace tarnix

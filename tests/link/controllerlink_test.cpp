@@ -1,0 +1,144 @@
+#include "link/controllerlink.h"
+#include "link/protocol.h"
+#include "scriptedchannel.h"
+
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+
+using namespace tarnix;
+using tarnix::testing::ScriptedChannel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ControllerLinkTest : public ::testing::Test {
+protected:
+    ControllerLinkTest()
+    {
+        auto owned = std::make_unique<ScriptedChannel>();
+        channel = owned.get();
+        link = std::make_unique<ControllerLink>(std::move(owned));
+        link->open(1);
+    }
+
+    // Seconds that a call took.
+    template <typename F>
+    double timed(F&& call)
+    {
+        const auto start = Clock::now();
+        call();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    ScriptedChannel* channel = nullptr;
+    std::unique_ptr<ControllerLink> link;
+};
+
+TEST_F(ControllerLinkTest, LineReplyInThreeReadsCompletesAtTheLast)
+{
+    channel->answer("?V", {{"?V\r", 0}, {"12", 30}, {"8\n", 30}});
+    link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5);
+    EXPECT_TRUE(link->blnReplyDone());
+    EXPECT_EQ(link->strReply(), QStringLiteral("?V\r128\n"));
+    EXPECT_EQ(channel->written, QByteArray("?V\r"));
+}
+
+TEST_F(ControllerLinkTest, MotionReplyEndingsAcrossReads)
+{
+    // "OK" LF "S" completes; a CR after it in the same read does not, until a
+    // later read leaves a terminator at the end again.
+    channel->answer("X+10", {{"X+10\rOK\nS\r", 0}, {"OK\n", 80}});
+    link->Exchange(QStringLiteral("X+10"), protocol::MotionReply, 5);
+    EXPECT_EQ(link->strReply(), QStringLiteral("X+10\rOK\nS\rOK\n"));
+
+    channel->answer("X+11", {{"X+11\rOK\nS", 0}, {"junk", 80}});
+    link->Exchange(QStringLiteral("X+11"), protocol::MotionReply, 5);
+    EXPECT_EQ(link->strReply(), QStringLiteral("X+11\rOK\nS"));
+}
+
+TEST_F(ControllerLinkTest, LineModeCompletesOnAnyLineFeedButMotionModeWaitsForItsEndings)
+{
+    channel->answer("X+1", {{"X+1\rBUSY\n", 0}, {"ERR5\n", 80}});
+    link->Exchange(QStringLiteral("X+1"), protocol::MotionReply, 5);
+    EXPECT_EQ(link->strReply(), QStringLiteral("X+1\rBUSY\nERR5\n"));
+
+    link->Exchange(QStringLiteral("X+1"), protocol::LineReply, 5);
+    EXPECT_EQ(link->strReply(), QStringLiteral("X+1\rBUSY\n"));
+}
+
+TEST_F(ControllerLinkTest, WaitWithoutReplyEndsAtItsTimeOut)
+{
+    const double took = timed([&] { link->Exchange(QStringLiteral("?V"), protocol::LineReply, 0.3); });
+    EXPECT_GE(took, 0.3);
+    EXPECT_FALSE(link->blnReplyDone());
+    EXPECT_EQ(link->strReply(), QString());
+}
+
+TEST_F(ControllerLinkTest, StopRequestEndsTheWaitInProgressAndIsConsumed)
+{
+    QTimer::singleShot(50, [] { requestStopWait(); });
+    const double took = timed([&] { link->Exchange(QStringLiteral("X+1"), protocol::MotionReply, 30); });
+    EXPECT_LT(took, 10.0);
+    EXPECT_FALSE(link->blnReplyDone());
+    EXPECT_FALSE(stopWaitRequested());
+}
+
+TEST_F(ControllerLinkTest, StopRequestWhileNoWaitRunsDoesNotEndTheNextWait)
+{
+    requestStopWait();
+    channel->answer("?V", {{"?V\r", 0}, {"5\n", 150}});
+    link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5);
+    EXPECT_TRUE(link->blnReplyDone());
+    EXPECT_EQ(link->strReply(), QStringLiteral("?V\r5\n"));
+}
+
+TEST_F(ControllerLinkTest, PauseIsNotCutShortByAStopRequest)
+{
+    QTimer::singleShot(20, [] { requestStopWait(); });
+    EXPECT_GE(timed([&] { link->Pause(0.2); }), 0.2);
+}
+
+TEST_F(ControllerLinkTest, CommandWrittenDuringAWaitLeavesTheBufferToTheWaitingExchange)
+{
+    // The stop command goes out while the move waits; the controller's answer
+    // to it completes the move's motion reply.
+    channel->answer("S", {{"S\rOK\n", 20}});
+    QTimer::singleShot(50, [&] { link->writeCommand(QStringLiteral("S")); });
+    link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30);
+    EXPECT_TRUE(link->blnReplyDone());
+    EXPECT_EQ(link->strReply(), QStringLiteral("S\rOK\n"));
+    EXPECT_EQ(channel->written, QByteArray("X+100000\rS\r"));
+    EXPECT_EQ(link->intReplyMode(), protocol::MotionReply);
+}
+
+TEST_F(ControllerLinkTest, NestedWaitTakesOverTheSharedReplyState)
+{
+    // A host call during a move's wait runs its own exchange; its completion
+    // is seen by the outer wait as well, which then returns.
+    channel->echoAnd("?V", "7\n");
+    QTimer::singleShot(30, [&] { link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5); });
+    const double took = timed([&] { link->Exchange(QStringLiteral("Y+5"), protocol::MotionReply, 30); });
+    EXPECT_LT(took, 10.0);
+    EXPECT_EQ(link->strReply(), QStringLiteral("?V\r7\n"));
+}
+
+TEST_F(ControllerLinkTest, FailedWriteRaisesToTheSequence)
+{
+    link->close();
+    EXPECT_THROW(link->Exchange(QStringLiteral("?R"), protocol::LineReply, 1), LinkError);
+    channel->open(1, nullptr);
+    channel->failWrites = true;
+    EXPECT_THROW(link->writeCommand(QStringLiteral("S")), LinkError);
+}
+
+TEST_F(ControllerLinkTest, AtLeastOnePassOfEventsEvenWithAZeroTimeOut)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    link->WaitReply(0);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
