@@ -1,0 +1,207 @@
+// brellsim: the six-axis stepper controller on a pseudo-terminal, for tests,
+// benchmarks and trying the programs without the hardware.
+
+#include "axes/profilefile.h"
+#include "controllermodel.h"
+#include "link/serialportmap.h"
+#include "pseudoterminal.h"
+#include "replyshaper.h"
+#include "simoptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+using namespace brellsim;
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signalNumber) { g_stopSignal = signalNumber; }
+
+// Seconds since the simulator started, on a clock that only goes forward.
+double secondsNow()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The entry "COM<n>" of SerialPorts.ini names the device while the simulator runs.
+class PortRegistration {
+public:
+    PortRegistration(int port, const QString& folder, const QString& devicePath)
+        : m_port(port)
+        , m_file(QDir(folder).filePath(QLatin1String(tarnix::kPortMapFileName)))
+    {
+        if (m_port > 0)
+            m_registered = tarnix::WriteIniValue(QLatin1String(tarnix::kPortMapSection), tarnix::portMapKey(m_port), devicePath, m_file);
+    }
+    ~PortRegistration()
+    {
+        if (m_registered)
+            tarnix::RemoveIniValue(QLatin1String(tarnix::kPortMapSection), tarnix::portMapKey(m_port), m_file);
+    }
+    bool failed() const { return m_port > 0 && !m_registered; }
+    const QString& file() const { return m_file; }
+
+private:
+    int m_port;
+    QString m_file;
+    bool m_registered = false;
+};
+
+class CommandLog {
+public:
+    explicit CommandLog(const QString& path)
+        : m_file(path.isEmpty() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "a"))
+    {
+    }
+    ~CommandLog()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    bool failed(const QString& path) const { return !path.isEmpty() && !m_file; }
+    void write(double time, const QByteArray& command)
+    {
+        if (!m_file)
+            return;
+        std::fprintf(m_file, "%.6f %s\n", time, command.constData());
+        std::fflush(m_file);
+    }
+
+private:
+    std::FILE* m_file;
+};
+
+void installStopSignals(sigset_t* waitMask)
+{
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signalNumber, &action, nullptr);
+        sigaddset(&blocked, signalNumber);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    // The signals are let in only while poll waits, so none is missed between a check and the wait.
+    sigprocmask(SIG_BLOCK, &blocked, waitMask);
+}
+
+// Serves the device until a stop signal, or until the hang-up fault strikes.
+void serve(PseudoTerminal& terminal, ControllerModel& model, ReplyShaper& shaper, CommandLog& log,
+    const FaultMode& fault, const sigset_t& waitMask)
+{
+    std::optional<double> hangupAt;
+    char input[512];
+    while (!g_stopSignal) {
+        double now = secondsNow();
+        for (const Reply& reply : model.advance(now))
+            shaper.schedule(reply, now);
+
+        const QByteArray due = shaper.due(now);
+        bool outputBlocked = false;
+        if (!due.isEmpty()) {
+            const ssize_t written = ::write(terminal.masterFd(), due.constData(), std::size_t(due.size()));
+            if (written > 0)
+                shaper.drop(written);
+            outputBlocked = written < due.size();
+        }
+
+        if (fault.kind == FaultKind::HangupInMotion) {
+            if (!hangupAt && model.inMotion())
+                hangupAt = now + (*model.nextEventTime() - now) / 2;
+            if (hangupAt && now >= *hangupAt)
+                return;
+        }
+
+        std::optional<double> wakeAt = model.nextEventTime();
+        for (const auto& at : {shaper.nextDue(), hangupAt})
+            if (at && (!wakeAt || *at < *wakeAt))
+                wakeAt = at;
+        timespec timeout{};
+        if (wakeAt) {
+            const double wait = std::max(0.0, *wakeAt - now);
+            timeout.tv_sec = time_t(wait);
+            timeout.tv_nsec = long((wait - std::floor(wait)) * 1e9);
+        }
+        pollfd master{terminal.masterFd(), short(POLLIN | (outputBlocked ? POLLOUT : 0)), 0};
+        const int ready = ppoll(&master, 1, wakeAt && !outputBlocked ? &timeout : nullptr, &waitMask);
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (ready <= 0)
+            continue;
+        if (master.revents & POLLIN) {
+            const ssize_t count = ::read(terminal.masterFd(), input, sizeof input);
+            if (count > 0) {
+                now = secondsNow();
+                for (const Reply& reply : model.receive(QByteArray(input, count), now)) {
+                    if (!reply.echo.isEmpty())
+                        log.write(now, reply.command);
+                    shaper.schedule(reply, now);
+                }
+            }
+        } else if (master.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            // The simulator holds the slave open, so this is not a client going away; do not spin on it.
+            usleep(20000);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QString message;
+    const auto options = parseOptions(application.arguments(), QCoreApplication::applicationDirPath(), &message);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return 2;
+    }
+
+    ControllerModel model(options->timeScale);
+    model.setSpeed(options->speed);
+    for (const auto& [axis, steps] : options->positions)
+        model.setPosition(axis, steps);
+    for (const auto& [axis, limit] : options->limits)
+        model.setLimit(axis, limit);
+    ReplyShaper shaper(options->fault, options->paced);
+    CommandLog log(options->logFile);
+    if (log.failed(options->logFile)) {
+        std::fprintf(stderr, "cannot write the log %s\n", qPrintable(options->logFile));
+        return 1;
+    }
+
+    sigset_t waitMask;
+    installStopSignals(&waitMask);
+
+    PseudoTerminal terminal;
+    if (!terminal.open(&message)) {
+        std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(message));
+        return 1;
+    }
+    PortRegistration registration(options->port, options->folder, terminal.slavePath());
+    if (registration.failed()) {
+        std::fprintf(stderr, "cannot register the port in %s\n", qPrintable(registration.file()));
+        return 1;
+    }
+    std::printf("DEVICE %s\n", qPrintable(terminal.slavePath()));
+    std::fflush(stdout);
+
+    secondsNow(); // the log's times count from here
+    serve(terminal, model, shaper, log, options->fault, waitMask);
+    terminal.close();
+    return 0;
+}

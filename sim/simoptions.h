@@ -1,0 +1,31 @@
+#pragma once
+// The simulator's command line.
+
+#include "controllermodel.h"
+#include "replyshaper.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace brellsim {
+
+struct SimOptions {
+    int port = 0;        // registered as this serial port number when not 0
+    QString folder;      // where SerialPorts.ini is written
+    double timeScale = 1.0;
+    bool paced = false;  // send at the 9600-baud character time
+    FaultMode fault;
+    int speed = 100;
+    std::vector<std::pair<int, std::int64_t>> positions;
+    std::vector<std::pair<int, TravelLimit>> limits;
+    QString logFile;     // one line per command received, when given
+};
+
+// Parses the arguments (program name first); on failure returns nothing and
+// sets `message` to the text to print (usage and help included).
+std::optional<SimOptions> parseOptions(const QStringList& arguments, const QString& defaultFolder, QString* message);
+
+} // namespace brellsim

@@ -1,0 +1,168 @@
+// The link against the controller simulator on a real pseudo-terminal,
+// reached as a numbered serial port through SerialPorts.ini.
+
+#include "axes/profilefile.h"
+#include "link/controllerlink.h"
+#include "link/protocol.h"
+#include "link/serialportmap.h"
+#include "simulatorprocess.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace tarnix;
+using tarnix::testing::SimulatorProcess;
+
+namespace {
+
+constexpr int kPort = 7;
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+class SimulatorLinkTest : public ::testing::Test {
+protected:
+    // Starts the simulator with the options and opens port kPort on it.
+    void connect(const QStringList& options)
+    {
+        simulator = std::make_unique<SimulatorProcess>(kPort, options);
+        QString reason;
+        ASSERT_TRUE(simulator->start(&reason)) << reason.toStdString();
+        setComponentFolder(simulator->folder());
+        ASSERT_TRUE(link.open(kPort, &reason)) << reason.toStdString();
+        link.setTimeouts({1.0, 1.0, 1.0, 3.0, 0.1});
+    }
+
+    void TearDown() override
+    {
+        link.close();
+        simulator.reset();
+        setComponentFolder({});
+    }
+
+    QString exchange(const QString& command, int mode, double seconds)
+    {
+        link.Exchange(command, mode, seconds);
+        return link.strReply();
+    }
+
+    QString portEntry() const
+    {
+        return ReadIniValue(QLatin1String(kPortMapSection), portMapKey(kPort),
+            QDir(simulator->folder()).filePath(QLatin1String(kPortMapFileName)));
+    }
+
+    std::unique_ptr<SimulatorProcess> simulator;
+    ControllerLink link;
+};
+
+TEST_F(SimulatorLinkTest, HandshakeAlsoAfterTheClientReopensThePort)
+{
+    connect({});
+    EXPECT_EQ(portEntry(), simulator->devicePath());
+    EXPECT_EQ(exchange(protocol::handshakeCommand(), protocol::LineReply, 1), QStringLiteral("?R\rOK\n"));
+    EXPECT_TRUE(link.blnReplyDone());
+
+    link.close();
+    ASSERT_TRUE(link.open(kPort));
+    EXPECT_TRUE(protocol::isHandshakeReply(exchange(protocol::handshakeCommand(), protocol::LineReply, 1)));
+    EXPECT_EQ(simulator->loggedCommands(), QStringList({"?R", "?R"}));
+}
+
+TEST_F(SimulatorLinkTest, SpeedIsSetAndReadBack)
+{
+    connect({"--speed", "3"});
+    EXPECT_EQ(protocol::ReplyNumber(exchange(protocol::speedQueryCommand(), protocol::LineReply, 1)), 3);
+    exchange(protocol::setSpeedCommand(200), protocol::LineReply, 1);
+    EXPECT_TRUE(link.blnReplyDone());
+    EXPECT_EQ(protocol::ReplyNumber(exchange(protocol::speedQueryCommand(), protocol::LineReply, 1)), 200);
+}
+
+TEST_F(SimulatorLinkTest, MoveIsAwaitedToItsEndAndThePositionReadBack)
+{
+    // 30856 steps at speed 100 take ten seconds, half a second at twenty times.
+    connect({"--speed", "100", "--time-scale", "20", "--position", "r:-500"});
+    EXPECT_EQ(exchange(protocol::moveCommand(3, 30856), protocol::MotionReply, 3), QStringLiteral("r+30856\rOK\n"));
+    EXPECT_TRUE(link.blnReplyDone());
+    const QString position = exchange(protocol::positionQueryCommand(3), protocol::LineReply, 1);
+    EXPECT_EQ(protocol::positionSign(position), u'+');
+    EXPECT_EQ(protocol::ReplyNumber(position), 30356);
+}
+
+TEST_F(SimulatorLinkTest, HardwareLimitEndsTheMotionReply)
+{
+    connect({"--speed", "255", "--time-scale", "20", "--limit", "Y:-1000:1000"});
+    EXPECT_EQ(exchange(protocol::moveCommand(1, -5000), protocol::MotionReply, 3), QStringLiteral("Y-5000\rERR1\n"));
+    const QString position = exchange(protocol::positionQueryCommand(1), protocol::LineReply, 1);
+    EXPECT_EQ(protocol::positionSign(position), u'-');
+    EXPECT_EQ(protocol::ReplyNumber(position), 1000);
+}
+
+TEST_F(SimulatorLinkTest, StopWrittenDuringAMoveCompletesItsReply)
+{
+    connect({"--speed", "100"}); // 100000 steps would take half a minute
+    QTimer::singleShot(300, &link, [this] { link.writeCommand(protocol::stopCommand()); });
+    EXPECT_EQ(exchange(protocol::moveCommand(0, 100000), protocol::MotionReply, 3), QStringLiteral("X+100000\rS\rOK\n"));
+    EXPECT_TRUE(link.blnReplyDone());
+    const auto stoppedAt = protocol::ReplyNumber(exchange(protocol::positionQueryCommand(0), protocol::LineReply, 1));
+    ASSERT_TRUE(stoppedAt);
+    EXPECT_GT(*stoppedAt, 0);
+    EXPECT_LT(*stoppedAt, 100000);
+    EXPECT_EQ(simulator->loggedCommands(), QStringList({"X+100000", "S", "?X"}));
+}
+
+TEST_F(SimulatorLinkTest, FaultyAnswersAsTheLinkCollectsThem)
+{
+    struct Case {
+        const char* fault;
+        QString command;
+        const char* buffer;
+        bool done;
+    };
+    const Case cases[] = {
+        {"split", protocol::speedQueryCommand(), "?V\rV100\n", true},
+        {"late:300", protocol::speedQueryCommand(), "?V\rV100\n", true},
+        {"garbage", protocol::handshakeCommand(), "?R\r#~*OK\n", true},
+        {"bad-handshake", protocol::handshakeCommand(), "?R\rERR5\n", true},
+        {"silent", protocol::handshakeCommand(), "", false},
+    };
+    for (const auto& c : cases) {
+        connect({"--fault", c.fault});
+        EXPECT_EQ(exchange(c.command, protocol::LineReply, 1), QString::fromLatin1(c.buffer)) << c.fault;
+        EXPECT_EQ(link.blnReplyDone(), c.done) << c.fault;
+        EXPECT_EQ(simulator->loggedCommands(), QStringList(c.command)) << c.fault;
+        TearDown();
+    }
+}
+
+TEST_F(SimulatorLinkTest, HangUpDuringAWaitEndsItAtItsTimeOut)
+{
+    // The simulator goes away a quarter of a second into a half-second move.
+    connect({"--speed", "100", "--time-scale", "20", "--fault", "hangup-in-motion"});
+    QSignalSpy lost(&link.channel(), &SerialChannel::lost);
+    const double cpuBefore = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    link.Exchange(protocol::moveCommand(0, 30856), protocol::MotionReply, 2);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(link.blnReplyDone());
+    EXPECT_EQ(link.strReply(), QStringLiteral("X+30856\r"));
+    EXPECT_GE(waited, 2.0);
+    // A wait that polled a dead device in a loop would burn a whole core.
+    EXPECT_LT(cpuSeconds() - cpuBefore, 0.5 * waited);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_THROW(link.writeCommand(protocol::speedQueryCommand()), LinkError);
+    ASSERT_TRUE(simulator->waitForExit(2000));
+    EXPECT_TRUE(portEntry().isEmpty());
+}
+
+} // namespace

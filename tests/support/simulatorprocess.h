@@ -1,0 +1,47 @@
+#pragma once
+// The controller simulator (brellsim) as a child process for tests and
+// benchmarks. It runs in a temporary folder of its own, registered there as
+// serial port N in SerialPorts.ini, logs every command it receives to a file
+// in that folder, and is stopped cleanly when the object goes away.
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace tarnix::testing {
+
+class SimulatorProcess {
+public:
+    // `options` are further simulator options, e.g. {"--time-scale", "20", "--fault", "silent"}.
+    explicit SimulatorProcess(int portNumber, QStringList options = {});
+    ~SimulatorProcess();
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    // Starts the simulator and waits until it names its device.
+    bool start(QString* error = nullptr, int timeoutMs = 5000);
+    // Asks it to end (it removes its port entry) and waits for it.
+    void stop();
+    bool isRunning() const;
+    // Waits for the simulator to end by itself (the hang-up fault).
+    bool waitForExit(int timeoutMs);
+
+    int portNumber() const { return m_port; }
+    const QString& devicePath() const { return m_device; }
+    QString folder() const { return m_folder.path(); }
+    QString logFilePath() const;
+    // The log's lines, "12.345678 X+1500", and the commands alone.
+    QStringList logLines() const;
+    QStringList loggedCommands() const;
+
+    static QString executablePath();
+
+private:
+    int m_port;
+    QStringList m_options;
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    QString m_device;
+};
+
+} // namespace tarnix::testing
