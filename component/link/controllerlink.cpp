@@ -26,12 +26,19 @@ bool stopWaitRequested() { return g_stopWait; }
 void requestStopWait() { g_stopWait = true; }
 
 ControllerLink::ControllerLink(std::unique_ptr<SerialChannel> channel, QObject* parent)
-    : QObject(parent), m_channel(channel ? std::move(channel) : std::make_unique<QSerialChannel>())
+    : QObject(parent)
 {
-    connect(m_channel.get(), &SerialChannel::dataArrived, this, &ControllerLink::onDataArrived);
+    setChannel(channel ? std::move(channel) : std::make_unique<QSerialChannel>());
 }
 
 ControllerLink::~ControllerLink() { close(); }
+
+void ControllerLink::setChannel(std::unique_ptr<SerialChannel> channel)
+{
+    close();
+    m_channel = std::move(channel);
+    connect(m_channel.get(), &SerialChannel::dataArrived, this, &ControllerLink::onDataArrived);
+}
 
 bool ControllerLink::open(int portNumber, QString* reason) { return m_channel->open(portNumber, reason); }
 

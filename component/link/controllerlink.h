@@ -59,6 +59,8 @@ public:
     void setTimeouts(const LinkTimeouts& timeouts) { m_timeouts = timeouts; }
 
     SerialChannel& channel() { return *m_channel; }
+    // Puts another channel in place of the current one (closed first).
+    void setChannel(std::unique_ptr<SerialChannel> channel);
 
 private:
     void onDataArrived();
