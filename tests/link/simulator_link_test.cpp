@@ -5,29 +5,22 @@
 #include "link/controllerlink.h"
 #include "link/protocol.h"
 #include "link/serialportmap.h"
+#include "processtimes.h"
 #include "simulatorprocess.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTimer>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace tarnix;
+using tarnix::testing::processCpuSeconds;
 using tarnix::testing::SimulatorProcess;
+using tarnix::testing::Stopwatch;
 
 namespace {
 
 constexpr int kPort = 7;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 class SimulatorLinkTest : public ::testing::Test {
 protected:
@@ -149,15 +142,15 @@ TEST_F(SimulatorLinkTest, HangUpDuringAWaitEndsItAtItsTimeOut)
     // The simulator goes away a quarter of a second into a half-second move.
     connect({"--speed", "100", "--time-scale", "20", "--fault", "hangup-in-motion"});
     QSignalSpy lost(&link.channel(), &SerialChannel::lost);
-    const double cpuBefore = cpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = processCpuSeconds();
+    const Stopwatch stopwatch;
     link.Exchange(protocol::moveCommand(0, 30856), protocol::MotionReply, 2);
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double waited = stopwatch.seconds();
     EXPECT_FALSE(link.blnReplyDone());
     EXPECT_EQ(link.strReply(), QStringLiteral("X+30856\r"));
     EXPECT_GE(waited, 2.0);
     // A wait that polled a dead device in a loop would burn a whole core.
-    EXPECT_LT(cpuSeconds() - cpuBefore, 0.5 * waited);
+    EXPECT_LT(processCpuSeconds() - cpuBefore, 0.5 * waited);
     EXPECT_EQ(lost.count(), 1);
     EXPECT_FALSE(link.isOpen());
     EXPECT_THROW(link.writeCommand(protocol::speedQueryCommand()), LinkError);

@@ -1,0 +1,28 @@
+#include "benchlink.h"
+
+#include "link/serialportmap.h"
+
+#include <cstdio>
+
+namespace tarnix::bench {
+
+bool startSimulator(testing::SimulatorProcess& simulator)
+{
+    QString reason;
+    if (simulator.start(&reason))
+        return true;
+    std::fprintf(stderr, "simulator: %s\n", qPrintable(reason));
+    return false;
+}
+
+bool openLink(const testing::SimulatorProcess& simulator, ControllerLink& link)
+{
+    setComponentFolder(simulator.folder());
+    QString reason;
+    if (link.open(simulator.portNumber(), &reason))
+        return true;
+    std::fprintf(stderr, "link: %s\n", qPrintable(reason));
+    return false;
+}
+
+} // namespace tarnix::bench
