@@ -126,8 +126,9 @@ void serve(PseudoTerminal& terminal, ControllerModel& model, ReplyShaper& shaper
                 return;
         }
 
+        // While the device takes no more output, only its becoming writable wakes us for it.
         std::optional<double> wakeAt = model.nextEventTime();
-        for (const auto& at : {shaper.nextDue(), hangupAt})
+        for (const auto& at : {outputBlocked ? std::nullopt : shaper.nextDue(), hangupAt})
             if (at && (!wakeAt || *at < *wakeAt))
                 wakeAt = at;
         timespec timeout{};
@@ -137,7 +138,7 @@ void serve(PseudoTerminal& terminal, ControllerModel& model, ReplyShaper& shaper
             timeout.tv_nsec = long((wait - std::floor(wait)) * 1e9);
         }
         pollfd master{terminal.masterFd(), short(POLLIN | (outputBlocked ? POLLOUT : 0)), 0};
-        const int ready = ppoll(&master, 1, wakeAt && !outputBlocked ? &timeout : nullptr, &waitMask);
+        const int ready = ppoll(&master, 1, wakeAt ? &timeout : nullptr, &waitMask);
         if (ready < 0 && errno != EINTR)
             return;
         if (ready <= 0)
@@ -165,10 +166,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QString message;
-    const auto options = parseOptions(application.arguments(), QCoreApplication::applicationDirPath(), &message);
+    bool helpOnly = false;
+    const auto options = parseOptions(application.arguments(), QCoreApplication::applicationDirPath(), &message, &helpOnly);
     if (!options) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        return 2;
+        std::fprintf(helpOnly ? stdout : stderr, "%s\n", qPrintable(message));
+        return helpOnly ? 0 : 2;
     }
 
     ControllerModel model(options->timeScale);

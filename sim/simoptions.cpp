@@ -27,8 +27,10 @@ std::optional<std::pair<int, std::vector<std::int64_t>>> axisValues(const QStrin
 
 } // namespace
 
-std::optional<SimOptions> parseOptions(const QStringList& arguments, const QString& defaultFolder, QString* message)
+std::optional<SimOptions> parseOptions(
+    const QStringList& arguments, const QString& defaultFolder, QString* message, bool* helpOnly)
 {
+    *helpOnly = false;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plays the six-axis stepper controller on a pseudo-terminal. Prints \"DEVICE <path>\" once ready."));
@@ -40,8 +42,8 @@ std::optional<SimOptions> parseOptions(const QStringList& arguments, const QStri
     const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Send at the 9600-baud character time."));
     const QCommandLineOption fault(QStringLiteral("fault"),
         QStringLiteral("silent, late:MS, split, garbage, bad-handshake or hangup-in-motion."), QStringLiteral("mode"), QStringLiteral("none"));
-    const QCommandLineOption speed(QStringLiteral("speed"), QStringLiteral("Initial speed number 0 to 255."), QStringLiteral("n"), QStringLiteral("100"));
-    const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("Initial position, e.g. X:1200 (repeatable)."), QStringLiteral("axis:steps"));
+    const QCommandLineOption speed(QStringLiteral("speed"), QStringLiteral("Initial speed number 0 to 255 (default 100)."), QStringLiteral("n"), QStringLiteral("100"));
+    const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("Initial position, e.g. X:1200 (axis letters X Y Z r t T; repeatable)."), QStringLiteral("axis:steps"));
     const QCommandLineOption limit(QStringLiteral("limit"), QStringLiteral("Hardware limits, e.g. X:-1000:50000 (repeatable)."), QStringLiteral("axis:low:high"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Log every command received with its time."), QStringLiteral("file"));
     parser.addOptions({port, folder, timeScale, pace, fault, speed, position, limit, log});
@@ -52,8 +54,11 @@ std::optional<SimOptions> parseOptions(const QStringList& arguments, const QStri
     };
     if (!parser.parse(arguments))
         return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        return fail({});
+    if (parser.isSet(QStringLiteral("help"))) {
+        *helpOnly = true;
+        *message = parser.helpText();
+        return std::nullopt;
+    }
 
     SimOptions options;
     bool ok = true;

@@ -24,8 +24,10 @@ struct SimOptions {
     QString logFile;     // one line per command received, when given
 };
 
-// Parses the arguments (program name first); on failure returns nothing and
-// sets `message` to the text to print (usage and help included).
-std::optional<SimOptions> parseOptions(const QStringList& arguments, const QString& defaultFolder, QString* message);
+// Parses the arguments (program name first). Returns nothing when there is
+// nothing to run: then `message` is the text to print (the help, after the
+// fault found if any) and `helpOnly` tells whether help was all that was asked.
+std::optional<SimOptions> parseOptions(
+    const QStringList& arguments, const QString& defaultFolder, QString* message, bool* helpOnly);
 
 } // namespace brellsim
