@@ -1,0 +1,85 @@
+#include "common/listboxes.h"
+
+#include "common/numbers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace tarnix {
+
+namespace {
+
+// Set while the text of a box is the user's typing rather than an entry.
+constexpr char kTypedProperty[] = "tarnixTypedText";
+
+void markTyped(QComboBox* box, bool typed)
+{
+    box->setProperty(kTypedProperty, typed);
+}
+
+} // namespace
+
+QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectName)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->setMaxVisibleItems(12);
+    if (kind == ListKind::TypedTextAccepted) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // The list offers entries; it does not complete what the user types.
+        box->setCompleter(nullptr);
+        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [box] { markTyped(box, true); });
+        QObject::connect(box, &QComboBox::activated, box, [box] { markTyped(box, false); });
+    }
+    markTyped(box, false);
+    return box;
+}
+
+void fillList(QComboBox* box, const QStringList& entries)
+{
+    box->clear();
+    box->addItems(entries);
+    // A list that gets its first entries selects the first one by itself.
+    setSelection(box, -1);
+}
+
+bool setSelection(QComboBox* box, int position)
+{
+    if (position < -1 || position >= box->count())
+        return false;
+    box->setCurrentIndex(position);
+    if (position == -1 && box->isEditable())
+        box->clearEditText();
+    markTyped(box, false);
+    return true;
+}
+
+void setBoxText(QComboBox* box, const QString& text)
+{
+    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0) {
+        setSelection(box, entry);
+        return;
+    }
+    if (!box->isEditable())
+        return; // a pick-only list shows nothing but its entries
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+    markTyped(box, false);
+}
+
+int selectionOf(const QComboBox* box)
+{
+    const int index = box->currentIndex();
+    if (index < 0 || box->property(kTypedProperty).toBool())
+        return -1;
+    return box->itemText(index) == box->currentText() ? index : -1;
+}
+
+double numberIn(const QComboBox* box)
+{
+    return leadingValue(box->currentText());
+}
+
+} // namespace tarnix
