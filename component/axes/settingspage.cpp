@@ -200,7 +200,7 @@ void SettingsPage::fillListsAtCreation()
 
 void SettingsPage::setReferenceZeroSource(std::function<std::int32_t()> source)
 {
-    m_referenceZero = std::move(source);
+    m_referenceZero = source ? std::move(source) : [] { return std::int32_t{0}; };
 }
 
 void SettingsPage::selectStageType(int selection)

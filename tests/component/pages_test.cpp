@@ -146,8 +146,7 @@ TEST(ManualPage, EnglishUnitTextsFollowTheRunningUnit)
     };
     for (const Case& c : cases) {
         ManualPage page(0);
-        for (QLineEdit* box : {page.TxtPosUnit})
-            box->setText("before");
+        page.TxtPosUnit->setText("before");
         for (QLabel* label : {page.lblRelativeUnit, page.lblAbsoluteUnit, page.lblSpeedDisplay})
             label->setText("before");
         page.applyLanguage(true, c.runUnit);
@@ -163,25 +162,26 @@ TEST(ManualPage, ChineseUnitTextsFollowTheUnitShown)
 {
     struct Case {
         const char* shown;
-        const char* unit;
+        const char* unit; // nullptr: the four widgets stay as they were
         const char* speed;
     };
     const std::vector<Case> cases{
         {"mm", "毫米", "010.005 毫米/秒"},
         {"Degree", "度", "010.005 度/秒"},
         {"Step", "步", "010.005 步/秒"},
-        {"毫米", "毫米", "007.715\r\n毫米/秒"},
-        {"", "", "007.715\r\n毫米/秒"},
+        {"毫米", nullptr, nullptr},
+        {"", nullptr, nullptr},
     };
+    const QString speedBefore = "007.715\r\n毫米/秒";
     for (const Case& c : cases) {
         ManualPage page(1);
         page.TxtPosUnit->setText(QString::fromUtf8(c.shown));
-        page.lblSpeedDisplay->setText("007.715\r\n毫米/秒");
+        page.lblRelativeUnit->setText("before");
+        page.lblSpeedDisplay->setText(speedBefore);
         page.applyLanguage(false, StepUnit);
-        EXPECT_EQ(page.TxtPosUnit->text(), QString::fromUtf8(c.unit)) << c.shown;
-        EXPECT_EQ(page.lblAbsoluteUnit->text(), QString::fromUtf8(c.shown == QString::fromUtf8(c.unit) ? "" : c.unit))
-            << c.shown;
-        EXPECT_EQ(page.lblSpeedDisplay->text(), QString::fromUtf8(c.speed)) << c.shown;
+        EXPECT_EQ(page.TxtPosUnit->text(), QString::fromUtf8(c.unit ? c.unit : c.shown)) << c.shown;
+        EXPECT_EQ(page.lblRelativeUnit->text(), c.unit ? QString::fromUtf8(c.unit) : "before") << c.shown;
+        EXPECT_EQ(page.lblSpeedDisplay->text(), c.speed ? QString::fromUtf8(c.speed) : speedBefore) << c.shown;
     }
 }
 
@@ -587,6 +587,22 @@ TEST(SettingsPage, ReferenceZeroTravelRows)
     EXPECT_EQ(entriesOf(page.CboTravel), QStringList({"25", "35"}));
     EXPECT_FALSE(page.CboTravel->isHidden());
     EXPECT_TRUE(page.LabLowTrave->isHidden());
+}
+
+TEST(SettingsPage, LeavingACheckedBoxIsReported)
+{
+    SettingsPage page(0);
+    std::vector<QComboBox*> leaving;
+    QObject::connect(&page, &SettingsPage::leavingBox, [&leaving](QComboBox* box) { leaving.push_back(box); });
+    const auto focusOut = [](QWidget* widget, Qt::FocusReason reason) {
+        QFocusEvent event(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    focusOut(page.CboTravel, Qt::TabFocusReason);
+    focusOut(page.CboChuanDong, Qt::MouseFocusReason);
+    focusOut(page.CboPitch, Qt::PopupFocusReason); // its own list opened
+    focusOut(page.CboRunUnit, Qt::TabFocusReason); // not checked on leaving
+    EXPECT_EQ(leaving, (std::vector<QComboBox*>{page.CboTravel, page.CboChuanDong}));
 }
 
 // ---- Typefaces ---------------------------------------------------------------
