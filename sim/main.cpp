@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace brellsim;
@@ -95,6 +96,8 @@ void installStopSignals(sigset_t* waitMask)
         sigaddset(&blocked, signalNumber);
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // A test that crashes takes its simulator with it rather than leaving it registered and running.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The signals are let in only while poll waits, so none is missed between a check and the wait.
     sigprocmask(SIG_BLOCK, &blocked, waitMask);
 }
