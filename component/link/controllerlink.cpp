@@ -35,7 +35,8 @@ ControllerLink::~ControllerLink() { close(); }
 
 void ControllerLink::setChannel(std::unique_ptr<SerialChannel> channel)
 {
-    close();
+    if (m_channel)
+        close();
     m_channel = std::move(channel);
     connect(m_channel.get(), &SerialChannel::dataArrived, this, &ControllerLink::onDataArrived);
 }

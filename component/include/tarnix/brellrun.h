@@ -19,6 +19,8 @@
 
 namespace tarnix {
 
+class SerialChannel;
+
 class TARNIX_EXPORT BrellRun : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +80,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend TARNIX_EXPORT void installSerialChannel(BrellRun&, std::unique_ptr<SerialChannel>);
     std::unique_ptr<Private> d;
 };
 

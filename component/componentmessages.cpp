@@ -1,0 +1,74 @@
+#include "componentmessages.h"
+
+#include <map>
+
+namespace tarnix {
+namespace {
+
+// A title of nullptr means the box has no title of its own.
+struct MessageText {
+    const char* english;
+    const char* chinese;
+    const char* englishTitle;
+    const char* chineseTitle;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+const std::map<MessageId, MessageText>& messageTable()
+{
+    static const std::map<MessageId, MessageText> table{
+        {MessageId::IndexRange,
+         {"Index must be an integer from 0 to %1.", "Index只能是0到%1之间的整数！", "", ""}},
+        {MessageId::ObjectTypeRange,
+         {"The intObjectType must be an integer from 0 to 4.", "intObjectType参数必须是0、1、2、3、4中的整数！", "", ""}},
+        {MessageId::TravelNeedsLowHigh,
+         {"Please set up the negative travel range and positive travel range by functiong SetNegativeTravelRange "
+          "and SetPositiveTravelRange for goniometer stage which has been set zero position.",
+          "已设置参考零位的角位移台请使用SetLowTravel 和 SetHighTravel设置其行程", "", ""}},
+        {MessageId::TravelRotary,
+         {"Travel range is not available for rotary stage.", "电动旋转台不可设置行程！。", "", ""}},
+        {MessageId::ZeroPositionFirst, {"Please set up zero position firstly.", "请先设置参考零点。", "", ""}},
+        {MessageId::GoniometerOnlyFunction,
+         {"This function is only available for goniometer stage.", "仅限角位移台可设置零位。", "", ""}},
+        {MessageId::SpeedNumberRange,
+         {"The intNumber must be an integer from 0 to 255.", "参数intNumber必须是0到255的整数!", "", ""}},
+        {MessageId::ConnectionFailed,
+         {"Unable to connect to serial port %1.", "无法与串口 %1通讯!", "Information", "信息", MessageIcon::None}},
+        {MessageId::SpeedFromList,
+         {"Please select speed from the drop-down list.", "只能从列表里选择！", "", "提示"}},
+        {MessageId::ZeroStepGoniometerOnly,
+         {"Only Motorized Goniometers can set zero.", "只有角位移台可设置零位。", "", ""}},
+        {MessageId::ZeroStepRange,
+         {"ZeroStep is only an integer which is not more than 999999..", "ZeroStep只能为不超过999999的整数！", "",
+          ""}},
+        {MessageId::SetUpParameters,
+         {"Please set up the parameters for motorized translation stage firstly.", "请先设置电移台参数!",
+          "Information:", "信息:", MessageIcon::None}},
+        {MessageId::NotConnected,
+         {"Please connect to serial port first.", "当前系统未与串口连接，请连接后再设置！", "", "信息"}},
+        {MessageId::DeviceBusy,
+         {"The device is busy, Please terminate after use.", "当前控制器忙，请终止后再设置！", "", "信息"}},
+    };
+    return table;
+}
+
+} // namespace
+
+Message componentMessage(MessageId id, bool english, const QString& argument)
+{
+    const MessageText& entry = messageTable().at(id);
+    QString text = QString::fromUtf8(english ? entry.english : entry.chinese);
+    if (!argument.isNull())
+        text = text.arg(argument);
+    const char* title = english ? entry.englishTitle : entry.chineseTitle;
+    Message message;
+    message.text = text;
+    if (title)
+        message.title = QString::fromUtf8(title);
+    message.icon = entry.icon;
+    message.buttons = entry.buttons;
+    return message;
+}
+
+} // namespace tarnix
