@@ -8,6 +8,7 @@
 #include "motion/manualpage.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 namespace tarnix {
 namespace {
@@ -101,7 +102,7 @@ void BrellRun::Private::startAnimation(int axis)
 {
     intAnimatedAxis = std::int16_t(axis);
     manualPages[std::size_t(axis)]->TxtPosDisplay->setText(kAnimationText);
-    Timer1.setInterval(kAnimationBaseMs - intSpeed);
+    Timer1.setInterval(std::max(1, kAnimationBaseMs - intSpeed));
     Timer1.start();
 }
 
