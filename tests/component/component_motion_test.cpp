@@ -1,0 +1,181 @@
+// Moves, stops, speed changes and homing against the controller simulator:
+// the commands it receives and the positions read back.
+
+#include "componentfixture.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace tarnix::testing {
+namespace {
+
+using MotionTest = SimulatorTest;
+
+// X translation stage in mm at step 1200, Y lab jack in steps, R goniometer
+// in degrees with reference zero 1000 at step 7000.
+const QStringList kPositions{"--position", "X:1200", "--position", "r:7000"};
+const std::vector<std::pair<int, AxisKeys>> kStages{
+    {0, translationStageInMillimetres()}, {1, labJackInSteps()}, {3, goniometerInDegrees(1000)}};
+
+TEST_F(MotionTest, MovesInStepsAndUnitsReadThePositionBack)
+{
+    startSimulator(QStringList{"--time-scale", "50"} + kPositions);
+    connectWith(kStages);
+    newCommands();
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        QString command;
+        std::int16_t axis;
+        std::int32_t step;
+        double pos;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"steps", [this] { component.RunStep(0, 4000); }, "X+4000", 0, 5200, 13.0, "13.000"},
+        {"back", [this] { component.RunStep(0, -5200); }, "X-5200", 0, 0, 0.0, "0.000"},
+        {"1 mm", [this] { component.RunPos(0, 1.0); }, "X+400", 0, 400, 1.0, "1.000"},
+        {"-0.5 degree", [this] { component.RunPos(3, -0.5); }, "r-400", 3, 6600, 7.0, "7.00000"},
+        {"step unit", [this] { component.RunStep(1, 1200); }, "Y+1200", 1, 1200, 1200.0 / 6 / 1600, "001200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        EXPECT_EQ(newCommands(), QStringList({c.command, QStringLiteral("?") + c.command[0]}));
+        EXPECT_EQ(component.lngStep(c.axis), c.step);
+        EXPECT_DOUBLE_EQ(component.dblPos(c.axis), c.pos);
+        EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_%1").arg(c.axis)), c.shown);
+        EXPECT_FALSE(component.blnBusyStatus());
+    }
+}
+
+TEST_F(MotionTest, StopRunEndsTheMoveWhereTheAxisStopped)
+{
+    // Real time: 100000 steps at speed 100 would take half a minute.
+    startSimulator(kPositions);
+    connectWith(kStages);
+    newCommands();
+    bool busyAfterStop = true;
+    QTimer::singleShot(300, &component, [&] {
+        component.StopRun();
+        busyAfterStop = component.blnBusyStatus();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    component.RunStep(0, 100000);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(busyAfterStop);
+    EXPECT_FALSE(component.blnBusyStatus());
+    EXPECT_EQ(newCommands(), QStringList({"X+100000", "S", "?X"}));
+    EXPECT_GT(component.lngStep(0), 1200);
+    EXPECT_LT(component.lngStep(0), 101200);
+
+    // Stopped for good: the position does not change any more.
+    const std::int32_t stoppedAt = component.lngStep(0);
+    component.RunStep(0, 0);
+    EXPECT_EQ(component.lngStep(0), stoppedAt);
+}
+
+TEST_F(MotionTest, StopDelayReturnsWhileTheAxisKeepsMoving)
+{
+    startSimulator(kPositions);
+    connectWith(kStages);
+    newCommands();
+    QTimer::singleShot(300, &component, [&] { component.StopDelay(); });
+    component.RunStep(0, 100000);
+    EXPECT_FALSE(component.blnBusyStatus());
+    EXPECT_EQ(newCommands(), QStringList({"X+100000", "?X"}));
+    const std::int32_t first = component.lngStep(0);
+    EXPECT_GT(first, 1200);
+    EXPECT_LT(first, 101200);
+
+    // The controller refuses another move while the axis runs; the read-back shows it farther on.
+    component.RunStep(0, 0);
+    EXPECT_GT(component.lngStep(0), first);
+}
+
+TEST_F(MotionTest, ChangeSpeedSetsTheNumberAndEveryAxisSpeed)
+{
+    startSimulator(QStringList{"--speed", "20"} + kPositions);
+    connectWith(kStages);
+    newCommands();
+    const QString unconfiguredLabel = labelText(QStringLiteral("lblSpeedDisplay_2"));
+    struct Case {
+        std::int16_t number;
+        QStringList labels; // X, Y, R
+    };
+    const Case cases[] = {
+        {100, {"007.715\r\nmm/s", "3086.111\r\nStep/s", "003.858\r\n°/s"}},
+        {255, {"019.556\r\nmm/s", "7822.222\r\nStep/s", "009.778\r\n°/s"}},
+        {0, {"000.076\r\nmm/s", "030.556\r\nStep/s", "000.038\r\n°/s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        component.ChangeSpeed(c.number);
+        EXPECT_EQ(newCommands(), QStringList({QStringLiteral("V%1").arg(c.number), "?V"}));
+        EXPECT_EQ(component.intSpeed(), c.number);
+        EXPECT_FALSE(component.blnBusyStatus());
+        const double stepsPerSecond = (c.number + 1) * 22000.0 / 720;
+        EXPECT_DOUBLE_EQ(component.dblSpeed(0), stepsPerSecond * 0.0025);
+        EXPECT_DOUBLE_EQ(component.dblSpeed(1), stepsPerSecond);
+        EXPECT_DOUBLE_EQ(component.dblSpeed(3), stepsPerSecond * 0.00125);
+        const int axes[] = {0, 1, 3};
+        for (int i = 0; i < 3; ++i) {
+            const QString n = QString::number(axes[i]);
+            EXPECT_EQ(labelText(QStringLiteral("lblSpeedDisplay_") + n), c.labels[i]);
+            EXPECT_EQ(widget<QComboBox>(QStringLiteral("cboSpeed_") + n)->currentText(), QString::number(c.number));
+        }
+        for (std::int16_t unconfigured : {2, 4, 5})
+            EXPECT_EQ(component.dblSpeed(unconfigured), -1.0);
+    }
+    // An axis without a stage keeps its page as it was.
+    EXPECT_EQ(widget<QComboBox>(QStringLiteral("cboSpeed_2"))->currentText(), QStringLiteral("255"));
+    EXPECT_EQ(labelText(QStringLiteral("lblSpeedDisplay_2")), unconfiguredLabel);
+
+    // Motions run at the new speed: the animation interval follows it.
+    component.RunStep(0, 100);
+    EXPECT_EQ(component.lngStep(0), 1300);
+}
+
+TEST_F(MotionTest, HomingSetsTheZeroFlagAndFollowsTheMode)
+{
+    startSimulator(QStringList{"--time-scale", "50", "--position", "Y:300"} + kPositions);
+    connectWith(kStages);
+    newCommands();
+    for (std::int16_t axis = 0; axis < 6; ++axis)
+        ASSERT_FALSE(component.blnZeroFlag(axis));
+    struct Case {
+        const char* name;
+        std::int16_t axis;
+        std::int16_t mode;
+        QStringList commands;
+        std::int32_t step;
+        QString shown;
+    };
+    const Case cases[] = {
+        // The controller comes back by itself in mode 1.
+        {"X back", 0, 1, {"HX1", "?H", "?X"}, 1200, "3.000"},
+        {"X at zero", 0, 0, {"HX0", "?H", "?X"}, 0, "0.000"},
+        // The goniometer with reference zero is homed plainly; the component moves it on.
+        {"R back", 3, 1, {"Hr0", "?H", "r+7000", "?r"}, 7000, "7.50000"},
+        {"R to reference zero", 3, 0, {"Hr0", "?H", "r+1000", "?r"}, 1000, "0.00000"},
+        {"Y at zero", 1, 0, {"HY0", "?H", "?Y"}, 0, "000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int16_t mode = c.mode;
+        component.RunZero(c.axis, mode);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(newCommands(), c.commands);
+        EXPECT_EQ(component.lngStep(c.axis), c.step);
+        EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_%1").arg(c.axis)), c.shown);
+        EXPECT_TRUE(component.blnZeroFlag(c.axis));
+        EXPECT_FALSE(component.blnBusyStatus());
+    }
+    EXPECT_FALSE(component.blnZeroFlag(2));
+    EXPECT_DOUBLE_EQ(component.dblPos(3), 0.0);
+}
+
+} // namespace
+} // namespace tarnix::testing
