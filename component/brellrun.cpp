@@ -26,6 +26,13 @@ BrellRun::BrellRun(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     registerCaptionFamilies();
     d->Timer1.setTimerType(Qt::PreciseTimer);
     connect(&d->Timer1, &QTimer::timeout, this, [this] { d->animationTick(); });
+    // A vanished device (unplugged adapter) leaves the port closed: the
+    // component no longer counts as connected. A wait in progress still ends
+    // by its own rules.
+    connect(&d->link, &ControllerLink::portLost, this, [this](const QString& reason) {
+        d->blnConnectStatus = false;
+        d->lastConnectionError = reason;
+    });
     d->createPages();
     // The component starts in English; the routine then runs once more.
     setIntLanguage(1);

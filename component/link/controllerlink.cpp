@@ -39,6 +39,7 @@ void ControllerLink::setChannel(std::unique_ptr<SerialChannel> channel)
         close();
     m_channel = std::move(channel);
     connect(m_channel.get(), &SerialChannel::dataArrived, this, &ControllerLink::onDataArrived);
+    connect(m_channel.get(), &SerialChannel::lost, this, &ControllerLink::portLost);
 }
 
 bool ControllerLink::open(int portNumber, QString* reason) { return m_channel->open(portNumber, reason); }

@@ -59,6 +59,12 @@ public:
     void setTimeouts(const LinkTimeouts& timeouts) { m_timeouts = timeouts; }
 
     SerialChannel& channel() { return *m_channel; }
+
+signals:
+    // The device went away while the port was open; the port is closed.
+    void portLost(const QString& reason);
+
+public:
     // Puts another channel in place of the current one (closed first).
     void setChannel(std::unique_ptr<SerialChannel> channel);
 

@@ -348,5 +348,18 @@ TEST_F(WireTest, CloseNeedsNoCommandAndLeavesThePortNumber)
     EXPECT_FALSE(component.HandShake());
 }
 
+TEST_F(WireTest, VanishedDeviceLeavesTheComponentDisconnected)
+{
+    ScriptedChannel* channel = installScriptedController();
+    connectScripted(channel);
+    ASSERT_TRUE(component.blnConnectStatus());
+    channel->close();
+    emit channel->lost(QStringLiteral("device removed"));
+    EXPECT_FALSE(component.blnConnectStatus());
+    EXPECT_EQ(component.lastConnectionError(), QStringLiteral("device removed"));
+    component.RunStep(0, 10); // the write fails: busy cleared, nothing shown
+    EXPECT_FALSE(component.blnBusyStatus());
+}
+
 } // namespace
 } // namespace tarnix::testing
