@@ -1,7 +1,7 @@
 // brellsim: the six-axis stepper controller on a pseudo-terminal, for tests,
 // benchmarks and trying the programs without the hardware.
 
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 #include "controllermodel.h"
 #include "link/serialportmap.h"
 #include "pseudoterminal.h"

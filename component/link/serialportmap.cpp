@@ -1,6 +1,6 @@
 #include "serialportmap.h"
 
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 
 #include <QDir>
 #include <QFileInfo>

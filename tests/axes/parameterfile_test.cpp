@@ -1,6 +1,6 @@
 #include "axes/parameterfile.h"
 
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 
 #include <QFile>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "componentfixture.h"
 
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 #include "link/serialportmap.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "componentfixture.h"
 
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 #include "componenttesting.h"
 #include "link/serialportmap.h"
 

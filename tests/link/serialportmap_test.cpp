@@ -1,4 +1,4 @@
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 #include "link/serialportmap.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The link against the controller simulator on a real pseudo-terminal,
 // reached as a numbered serial port through SerialPorts.ini.
 
-#include "axes/profilefile.h"
+#include "common/profilefile.h"
 #include "link/controllerlink.h"
 #include "link/protocol.h"
 #include "link/serialportmap.h"
