@@ -19,21 +19,13 @@ constexpr int kWidthTwips = 6375;
 constexpr int kHeightTwips = 6135;
 } // namespace
 
-BrellRun::Private::Private(BrellRun* owner) : q(owner) {}
+BrellRun::Private::Private(BrellRun* owner) : q(owner), controller(new StageController) {}
 
 BrellRun::BrellRun(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this))
 {
     registerCaptionFamilies();
-    d->Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&d->Timer1, &QTimer::timeout, this, [this] { d->animationTick(); });
-    // A vanished device (unplugged adapter) leaves the port closed: the
-    // component no longer counts as connected. A wait in progress still ends
-    // by its own rules.
-    connect(&d->link, &ControllerLink::portLost, this, [this](const QString& reason) {
-        d->blnConnectStatus = false;
-        d->lastConnectionError = reason;
-    });
     d->createPages();
+    d->connectController();
     // The component starts in English; the routine then runs once more.
     setIntLanguage(1);
     d->ComponentLanguageConversion();
@@ -41,7 +33,22 @@ BrellRun::BrellRun(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
 
 BrellRun::~BrellRun()
 {
-    PortClose();
+    // Closes the port; a call of ours still waiting in the controller ends
+    // at once and returns without touching this object.
+    StageController::release(std::exchange(d->controller, nullptr));
+}
+
+void BrellRun::Private::connectController()
+{
+    controller->setMessageSink([this](const Message& message) { return presenter->present(message, q); });
+    StageController* c = controller;
+    connect(c, &StageController::axisLoaded, q, [this](int axis) { showLoadedAxis(axis); });
+    connect(c, &StageController::axesRead, q, [this] { fillManualPagesAfterConnection(); });
+    connect(c, &StageController::positionChanged, q, [this](int axis) { showPosition(axis); });
+    connect(c, &StageController::speedChanged, q, [this] { showSpeed(); });
+    connect(c, &StageController::animationStarted, q, [this](int axis) { startAnimation(axis); });
+    connect(c, &StageController::animationTicked, q, [this](int axis) { animationTick(axis); });
+    connect(c, &StageController::settingsRequested, q, [this](int axis) { showSettings(axis); });
 }
 
 void BrellRun::Private::createPages()
@@ -57,15 +64,15 @@ void BrellRun::Private::createPages()
         tabs->setGeometry(QRect(QPoint(0, 0), size));
     SSTab2->hide();
 
-    for (int axis = 0; axis < kAxes; ++axis) {
+    for (int axis = 0; axis < kAxisCount; ++axis) {
         auto* manual = new ManualPage(axis);
         manualPages[std::size_t(axis)] = manual;
         SSTab1->addTab(manual, axisCaption(axis, false));
-        connect(manual->cboSpeed, &QComboBox::activated, q, [this, axis] { speedListClicked(axis); });
+        connect(manual->cboSpeed, &QComboBox::activated, q, [this, axis] { speedListPicked(axis); });
 
         auto* settings = new SettingsPage(axis);
         settingsPages[std::size_t(axis)] = settings;
-        settings->setReferenceZeroSource([this, axis] { return axes[std::size_t(axis)].lngZeroPos; });
+        settings->setReferenceZeroSource([this, axis] { return controller->axis(axis).lngZeroPos; });
         settings->selectStageType(NoStage);
         SSTab2->addTab(settings, axisCaption(axis, false));
     }
@@ -76,7 +83,7 @@ void BrellRun::Private::createPages()
 
 void BrellRun::setIntLanguage(std::int16_t value)
 {
-    d->intLanguage = value;
+    d->controller->setIntLanguage(value);
     d->ComponentLanguageConversion();
 }
 
@@ -84,17 +91,19 @@ void BrellRun::Private::ComponentLanguageConversion()
 {
     const bool inEnglish = english();
     applyCaptionFamily(q, inEnglish);
-    for (int axis = 0; axis < kAxes; ++axis) {
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        const AxisRecord& record = controller->axis(axis);
         const QString caption = axisCaption(axis, inEnglish);
         SSTab1->setTabText(axis, caption);
         SSTab2->setTabText(axis, caption);
-        manualPages[std::size_t(axis)]->applyLanguage(inEnglish, axes[std::size_t(axis)].intRunUnit);
+        manualPages[std::size_t(axis)]->applyLanguage(inEnglish, record.intRunUnit);
+        showSpeedAfterLanguageChange(axis);
         settingsPages[std::size_t(axis)]->applyLanguage(inEnglish);
         // Refilling the lists left the page on stage type 0; show the record
         // again so that an Apply cannot store a change the user never made.
         // A copy is filled, so the language change leaves the record as it is.
-        if (hasStage(axes[std::size_t(axis)].intObjectType)) {
-            AxisRecord shown = axes[std::size_t(axis)];
+        if (hasStage(record.intObjectType)) {
+            AxisRecord shown = record;
             settingsPages[std::size_t(axis)]->showAxisParameters(shown);
         }
     }

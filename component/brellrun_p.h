@@ -1,16 +1,14 @@
 #pragma once
-// Inside of BrellRun: its state, its link and its pages. The published
-// members live in BrellRun; the internal operations of each subsystem are
-// members of this struct, defined in the subsystem's own file.
+// Inside of BrellRun: the headless controller and the pages that show it.
+// The published members delegate to the controller; the pages only show
+// what the controller announces and call it on user actions.
 
 #include <tarnix/brellrun.h>
 
-#include "axes/axisrecord.h"
-#include "componentmessages.h"
-#include "link/controllerlink.h"
-#include "link/protocol.h"
+#include "axisdisplay.h"
+#include "common/controllerlimits.h"
+#include "motion/stagecontroller.h"
 
-#include <QTimer>
 #include <array>
 
 class QTabWidget;
@@ -20,85 +18,47 @@ namespace tarnix {
 class ManualPage;
 class SettingsPage;
 
-inline constexpr int kAxes = protocol::kAxisCount;
-
-// Ends a command sequence early: a number out of range in a reply, a
-// parameter file whose values make the axis impossible. Each sequence
-// catches it (with LinkError) by its own failure rule.
-class SequenceError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 struct BrellRun::Private {
     explicit Private(BrellRun* owner);
 
     BrellRun* q;
-    ControllerLink link;
-    std::array<AxisRecord, kAxes> axes{};
-
-    bool blnConnectStatus = false;
-    bool blnBusyStatus = false;
-    bool blnParameterFlag = false;
-    std::int16_t intCurrentPort = 0;
-    std::int16_t intSpeed = 0;
-    std::int16_t intLanguage = 1;
-
-    // Position animation during a move or a homing.
-    QTimer Timer1;
-    std::int16_t intAnimatedAxis = 0;
+    // Owned; released (not deleted) when the component goes, since a call
+    // of the component may still wait inside it.
+    StageController* controller = nullptr;
 
     QTabWidget* SSTab1 = nullptr;
     QTabWidget* SSTab2 = nullptr;
-    std::array<ManualPage*, kAxes> manualPages{};
-    std::array<SettingsPage*, kAxes> settingsPages{};
+    std::array<ManualPage*, kAxisCount> manualPages{};
+    std::array<SettingsPage*, kAxisCount> settingsPages{};
+    // The form the speed display of each axis shows now, so a language
+    // change can show the same speed in the other language.
+    std::array<SpeedForm, kAxisCount> speedForms{};
 
     // Settings panel bookkeeping.
-    std::array<bool, kAxes> blnPageConfirmed{};
-    std::array<bool, kAxes> blnPageApplied{};
+    std::array<bool, kAxisCount> blnPageConfirmed{};
+    std::array<bool, kAxisCount> blnPageApplied{};
     bool blnApplyFailed = false;
 
     DefaultMessagePresenter defaultPresenter;
     MessagePresenter* presenter = &defaultPresenter;
 
-    bool english() const { return intLanguage == 1; }
-    MessageAnswer show(MessageId id, const QString& argument = {}) const;
-    // The index check of every indexed member: shows the index message when
-    // the index is not 0 to 5.
-    bool checkIndex(std::int16_t index) const;
-    QString parameterFile() const;
-    // ReplyNumber of the buffer of the last exchange; SequenceError when it
-    // does not fit.
-    std::int32_t replyNumber() const;
-    std::int16_t replyNumber16() const;
-    QString lastConnectionError;
+    bool english() const { return controller->english(); }
 
     // Creation and language (brellrun.cpp).
     void createPages();
+    void connectController();
     void ComponentLanguageConversion();
 
-    // Connection (link/connection.cpp).
+    // What the pages show of the controller's announcements (pagefilling.cpp).
+    void showLoadedAxis(int axis);
     void fillManualPagesAfterConnection();
-
-    // Parameters (axes/axisloading.cpp).
-    void LoadAxisParameters();
-    void PromptAxisSettings();
-    void ShowAxisParameters(int axis);
-
-    // Moves (motion/moves.cpp).
-    void QueryPosition(int axis);
     void showPosition(int axis);
+    void showSpeed();
+    void showSpeedAfterLanguageChange(int axis);
     void startAnimation(int axis);
-    void stopAnimation();
-    void animationTick();
-
-    // Speed (motion/speed.cpp).
-    void QuerySpeed();
-    void speedListClicked(int axis);
-
-    // Homing (motion/homing.cpp).
-    void SendHome(int axis, int mode);
-    void QueryZeroFlags();
+    void animationTick(int axis);
+    void showSettings(int axis);
+    void speedListPicked(int axis);
 };
 
 } // namespace tarnix

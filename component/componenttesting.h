@@ -1,17 +1,20 @@
 #pragma once
-// Hooks for tests and other in-process hosts that must control the wire:
-// not part of the published interface.
+// Hooks for tests and in-process tools that link the component's objects
+// (TarnixStatic): not part of the published interface, not exported.
 
 #include <tarnix/brellrun.h>
-#include <tarnix/export.h>
 
 #include <memory>
 
 namespace tarnix {
 
 class SerialChannel;
+class StageController;
 
 // The component talks through this channel from now on.
-TARNIX_EXPORT void installSerialChannel(BrellRun& component, std::unique_ptr<SerialChannel> channel);
+void installSerialChannel(BrellRun& component, std::unique_ptr<SerialChannel> channel);
+
+// The headless controller under the component's pages.
+StageController& controllerOf(BrellRun& component);
 
 } // namespace tarnix

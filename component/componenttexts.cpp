@@ -149,7 +149,7 @@ QStringList subdivisionList()
 QStringList speedList()
 {
     QStringList list;
-    for (int speed = 0; speed <= kHighestSpeed; ++speed)
+    for (int speed = 0; speed <= kHighestSpeedNumber; ++speed)
         list << QString::number(speed);
     return list;
 }

@@ -3,6 +3,8 @@
 // Simplified Chinese: the one table of the component's visible texts.
 // Messages stay with the operations that show them.
 
+#include "common/controllerlimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -24,7 +26,6 @@ struct Bilingual {
 
 // Axis names: captions of the pages of both tab sets and the axis name box
 // of the manual page ("X-Axis" / "X轴" ... "T2-Axis" / "T2轴").
-inline constexpr int kAxisCount = 6;
 QString axisCaption(int axis, bool english);
 
 // ---- Manual page -----------------------------------------------------------
@@ -105,7 +106,6 @@ QStringList stepperAngleList();
 QStringList subdivisionList();
 // "0" to "255": list position and speed number coincide.
 QStringList speedList();
-inline constexpr int kHighestSpeed = 255;
 // Travel lists: millimetres, degrees of a goniometer without reference zero,
 // and the negative/positive ranges around a reference zero.
 QStringList linearTravelList();

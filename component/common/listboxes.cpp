@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 
 namespace tarnix {
@@ -16,6 +17,21 @@ void markTyped(QComboBox* box, bool typed)
 {
     box->setProperty(kTypedProperty, typed);
 }
+
+// A pick-only list changes only by a deliberate pick: a mouse wheel passing
+// over it must not select (and so act on) another entry.
+class WheelBlocker final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -32,6 +48,8 @@ QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectNa
         QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [box] { markTyped(box, true); });
         QObject::connect(box, &QComboBox::activated, box, [box] { markTyped(box, false); });
     }
+    else
+        box->installEventFilter(new WheelBlocker(box));
     markTyped(box, false);
     return box;
 }

@@ -1,155 +1,119 @@
 // Connection: open the numbered port, prove that the controller answers,
 // then bring the picture of the axes up to date.
 
-#include "brellrun_p.h"
+#include "motion/stagecontroller.h"
 
-#include "common/displayformats.h"
 #include "common/numbers.h"
-#include "componenttexts.h"
-#include "motion/manualpage.h"
+#include "motion/sequencescopes.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTabWidget>
+#include <algorithm>
 
 namespace tarnix {
 
-std::int32_t BrellRun::Private::replyNumber() const
+std::int32_t StageController::replyNumber() const
 {
-    const auto number = protocol::ReplyNumber(link.strReply());
+    const auto number = protocol::ReplyNumber(m_link.strReply());
     if (!number)
-        throw SequenceError("the controller's number does not fit 32 bits");
+        throw SequenceError({OpenFailure::UnreadableAnswer, m_currentPort});
     return *number;
 }
 
-std::int16_t BrellRun::Private::replyNumber16() const
+std::int16_t StageController::replyNumber16() const
 {
     const auto number = asWhole16(replyNumber());
     if (!number)
-        throw SequenceError("the controller's number does not fit 16 bits");
+        throw SequenceError({OpenFailure::UnreadableAnswer, m_currentPort});
     return *number;
 }
 
-void BrellRun::PortOpen(std::int16_t CurrentPort)
+void StageController::PortOpen(std::int16_t CurrentPort)
 {
-    BusyScope busy(d->blnBusyStatus);
+    CallScope call(*this);
+    BusyScope busy(*this);
     try {
-        if (d->link.isOpen())
-            d->link.close();
-        if (!d->link.open(CurrentPort, &d->lastConnectionError)) {
+        if (m_link.isOpen())
+            m_link.close();
+        OpenFailure failure;
+        if (!m_link.open(CurrentPort, &failure)) {
             // The port is closed now, so the component cannot count as connected.
-            d->blnConnectStatus = false;
-            throw SequenceError("the serial port could not be opened");
+            setConnected(false);
+            throw SequenceError(failure);
         }
-        d->lastConnectionError.clear();
+        m_connectionFailure.reset();
 
-        d->link.Exchange(protocol::handshakeCommand(), protocol::LineReply, d->link.timeouts().connectHandshake);
-        if (!protocol::isHandshakeReply(d->link.strReply())) {
-            d->blnConnectStatus = false;
-            d->link.close();
-            d->lastConnectionError = tr("no controller answered on serial port %1").arg(CurrentPort);
-            d->show(MessageId::ConnectionFailed, QString::number(CurrentPort));
+        m_link.Exchange(protocol::handshakeCommand(), protocol::LineReply, m_link.timeouts().connectHandshake);
+        if (!protocol::isHandshakeReply(m_link.strReply())) {
+            setConnected(false);
+            m_link.close();
+            m_connectionFailure = OpenFailure{OpenFailure::NoController, CurrentPort};
+            show(MessageId::ConnectionFailed, QString::number(CurrentPort));
             return;
         }
-        d->intCurrentPort = CurrentPort;
-        d->blnConnectStatus = true;
+        m_currentPort = CurrentPort;
+        setConnected(true);
 
-        d->LoadAxisParameters();
+        LoadAxisParameters();
 
-        d->link.Exchange(protocol::speedQueryCommand(), protocol::LineReply, d->link.timeouts().lineReply);
-        d->intSpeed = d->replyNumber16();
+        m_link.Exchange(protocol::speedQueryCommand(), protocol::LineReply, m_link.timeouts().lineReply);
+        m_speed = replyNumber16();
+        readConnectedAxes();
+        QueryZeroFlags();
+        emit axesRead();
 
-        for (int axis = 0; axis < kAxes; ++axis) {
-            AxisRecord& record = d->axes[std::size_t(axis)];
-            if (!hasStage(record.intObjectType))
-                continue;
-            d->link.Exchange(protocol::positionQueryCommand(axis), protocol::LineReply, d->link.timeouts().lineReply);
-            // Only an explicit sign is trusted here; anything else keeps the step count.
-            const QChar sign = protocol::positionSign(d->link.strReply());
-            if (sign == u'-')
-                record.lngStep = -d->replyNumber();
-            else if (sign == u'+')
-                record.lngStep = d->replyNumber();
-            record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AtConnection);
-            record.dblSpeed = speedInAxisUnit(d->intSpeed, record.intRunUnit, record.dblMinDisplace);
-        }
-
-        d->QueryZeroFlags();
-        d->fillManualPagesAfterConnection();
-
-        const bool anyConfigured = std::any_of(d->axes.begin(), d->axes.end(),
+        const bool anyConfigured = std::any_of(m_axes.begin(), m_axes.end(),
                                                [](const AxisRecord& r) { return hasStage(r.intObjectType); });
-        d->blnParameterFlag = anyConfigured;
+        m_parameterFlag = anyConfigured;
         if (!anyConfigured)
-            d->PromptAxisSettings();
-    } catch (const std::exception& error) {
-        if (d->lastConnectionError.isEmpty())
-            d->lastConnectionError = QString::fromLocal8Bit(error.what());
-        d->show(MessageId::ConnectionFailed, QString::number(CurrentPort));
+            PromptAxisSettings();
+    } catch (const SequenceError& error) {
+        m_connectionFailure = error.failure();
+        show(MessageId::ConnectionFailed, QString::number(CurrentPort));
+    } catch (const LinkError& error) {
+        // The device went away (the loss has said why) or a write failed.
+        if (!m_connectionFailure)
+            m_connectionFailure = OpenFailure{OpenFailure::OtherOpenError, CurrentPort, {}, QString::fromLatin1(error.what())};
+        show(MessageId::ConnectionFailed, QString::number(CurrentPort));
     }
 }
 
-void BrellRun::Private::fillManualPagesAfterConnection()
+// Positions and speeds of the configured axes, as the connection reads them.
+void StageController::readConnectedAxes()
 {
-    for (int axis = 0; axis < kAxes; ++axis) {
-        const AxisRecord& record = axes[std::size_t(axis)];
-        ManualPage* page = manualPages[std::size_t(axis)];
-        const bool configured = hasStage(record.intObjectType);
-        SSTab1->setTabEnabled(axis, configured);
-        if (!configured)
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        AxisRecord& record = m_axes[std::size_t(axis)];
+        if (!hasStage(record.intObjectType))
             continue;
-        page->cboSpeed->setCurrentIndex(intSpeed);
-        QString position;
-        QString speed;
-        switch (record.intRunUnit) {
-        case MillimetreUnit:
-            position = withDecimals(record.dblPos, 3);
-            speed = paddedThreeDecimals(record.dblSpeed);
-            break;
-        case DegreeUnit:
-            position = withDecimals(record.dblPos, 5);
-            speed = paddedThreeDecimals(record.dblSpeed);
-            break;
-        case StepUnit:
-            position = zeroPadded(record.lngStep);
-            speed = zeroPadded(std::llround(record.dblSpeed));
-            break;
-        default:
-            continue;
-        }
-        const QString unit = unitText(record.intRunUnit, english());
-        page->TxtPosDisplay->setText(position);
-        page->TxtPosUnit->setText(unit);
-        page->lblRelativeUnit->setText(unit);
-        page->lblAbsoluteUnit->setText(unit);
-        page->lblSpeedDisplay->setText(speed + u' ' + speedUnitText(record.intRunUnit, english()));
-    }
-    for (int axis = 0; axis < kAxes; ++axis) {
-        if (hasStage(axes[std::size_t(axis)].intObjectType)) {
-            SSTab1->setCurrentIndex(axis);
-            break;
-        }
+        m_link.Exchange(protocol::positionQueryCommand(axis), protocol::LineReply, m_link.timeouts().lineReply);
+        // Only an explicit sign is trusted here; anything else keeps the step count.
+        const QChar sign = protocol::positionSign(m_link.strReply());
+        if (sign == u'-')
+            record.lngStep = -replyNumber();
+        else if (sign == u'+')
+            record.lngStep = replyNumber();
+        record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AtConnection);
+        record.dblSpeed = speedInAxisUnit(m_speed, record.intRunUnit, record.dblMinDisplace);
     }
 }
 
-void BrellRun::PortClose()
+void StageController::PortClose()
 {
-    BusyScope busy(d->blnBusyStatus);
-    if (d->blnConnectStatus) {
-        d->link.close();
-        d->blnConnectStatus = false;
+    CallScope call(*this);
+    BusyScope busy(*this);
+    if (m_connected) {
+        m_link.close();
+        setConnected(false);
     }
 }
 
-bool BrellRun::HandShake()
+bool StageController::HandShake()
 {
+    CallScope call(*this);
     try {
-        d->link.Exchange(protocol::handshakeCommand(), protocol::LineReply, d->link.timeouts().handshake);
+        m_link.Exchange(protocol::handshakeCommand(), protocol::LineReply, m_link.timeouts().handshake);
     } catch (const LinkError&) {
         return false;
     }
-    return protocol::isHandshakeReply(d->link.strReply());
+    return protocol::isHandshakeReply(m_link.strReply());
 }
 
 } // namespace tarnix

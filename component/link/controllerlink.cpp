@@ -39,12 +39,40 @@ void ControllerLink::setChannel(std::unique_ptr<SerialChannel> channel)
         close();
     m_channel = std::move(channel);
     connect(m_channel.get(), &SerialChannel::dataArrived, this, &ControllerLink::onDataArrived);
-    connect(m_channel.get(), &SerialChannel::lost, this, &ControllerLink::portLost);
+    connect(m_channel.get(), &SerialChannel::lost, this, &ControllerLink::onLost);
 }
 
-bool ControllerLink::open(int portNumber, QString* reason) { return m_channel->open(portNumber, reason); }
+bool ControllerLink::open(int portNumber, OpenFailure* failure)
+{
+    if (m_abandoned)
+        return false;
+    return m_channel->open(portNumber, failure);
+}
+
+bool ControllerLink::open(int portNumber, QString* reason)
+{
+    OpenFailure failure;
+    const bool opened = open(portNumber, &failure);
+    if (!opened && reason)
+        *reason = describeOpenFailure(failure, true);
+    return opened;
+}
 
 void ControllerLink::close() { m_channel->close(); }
+
+void ControllerLink::abandon()
+{
+    m_abandoned = true;
+    close();
+}
+
+void ControllerLink::onLost(const QString& reason)
+{
+    // A wait for a device that is gone could only end at its time-out.
+    if (m_waitDepth > 0)
+        m_lostDuringWait = true;
+    emit portLost(reason);
+}
 
 bool ControllerLink::isOpen() const { return m_channel->isOpen(); }
 
@@ -58,6 +86,7 @@ void ControllerLink::Exchange(const QString& command, int mode, double seconds)
 void ControllerLink::startReply(int mode)
 {
     m_reply.clear();
+    m_replyOverflow = false;
     m_replyMode = mode;
 }
 
@@ -70,7 +99,14 @@ void ControllerLink::writeCommand(const QString& command)
 void ControllerLink::onDataArrived()
 {
     // The controller speaks ASCII; Latin-1 keeps every byte as one character.
-    m_reply += QString::fromLatin1(m_channel->readAll());
+    const QByteArray arrived = m_channel->readAll();
+    if (m_replyOverflow)
+        return; // drained and dropped until the next exchange
+    if (m_reply.size() + arrived.size() > kReplyLimit) {
+        m_replyOverflow = true;
+        return;
+    }
+    m_reply += QString::fromLatin1(arrived);
     // Only the end of the whole buffer counts: a terminator followed by more
     // characters in the same read does not complete the reply.
     if (protocol::replyComplete(m_replyMode, m_reply))
@@ -82,13 +118,26 @@ void ControllerLink::WaitReply(double seconds)
     g_stopWait = false;
     m_replyDone = false;
     waitUntil(seconds, true);
+    if (m_replyOverflow)
+        throw LinkError("the reply outgrew the reply buffer");
 }
 
 void ControllerLink::Pause(double seconds) { waitUntil(seconds, false); }
 
 void ControllerLink::waitUntil(double seconds, bool stopsOnReply)
 {
+    if (m_abandoned)
+        return;
     const Clock::time_point start = Clock::now();
+    ++m_waitDepth;
+    struct DepthGuard {
+        ControllerLink& link;
+        ~DepthGuard()
+        {
+            if (--link.m_waitDepth == 0)
+                link.m_lostDuringWait = false;
+        }
+    } depthGuard{*this};
     // The timer only wakes the event loop at the time-out; every pass below
     // blocks until some event has been dispatched, so nothing spins.
     QTimer deadline;
@@ -98,8 +147,10 @@ void ControllerLink::waitUntil(double seconds, bool stopsOnReply)
     deadline.start(ms <= 0 ? 0 : ms > double(INT_MAX) ? INT_MAX : int(ms) + 1);
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (waitCutShort())
+            return;
         if (stopsOnReply) {
-            if (m_replyDone)
+            if (m_replyDone || m_replyOverflow)
                 return;
             if (g_stopWait) {
                 g_stopWait = false;

@@ -15,10 +15,19 @@
 
 namespace tarnix {
 
-// Raised to the sequence that wrote when a write fails (port closed or lost).
-class LinkError : public std::runtime_error {
+// What ends a command sequence early: the link's own errors and the
+// sequences' (an unreadable number, an unusable parameter). Each sequence
+// catches it by its own failure rule; nothing else is caught.
+class ControllerError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised to the sequence that wrote when a write fails (port closed or lost),
+// and to the sequence that waits when its reply outgrows the buffer.
+class LinkError : public ControllerError {
+public:
+    using ControllerError::ControllerError;
 };
 
 
@@ -34,22 +43,35 @@ public:
     explicit ControllerLink(std::unique_ptr<SerialChannel> channel = {}, QObject* parent = nullptr);
     ~ControllerLink() override;
 
-    bool open(int portNumber, QString* reason = nullptr);
+    bool open(int portNumber, OpenFailure* failure = nullptr);
+    // The same, with the reason as an English sentence.
+    bool open(int portNumber, QString* reason);
     void close();
     bool isOpen() const;
 
     // Clears the buffer, sets the reply mode, writes the command and CR, and
-    // waits. Throws LinkError when the write fails.
+    // waits. Throws LinkError when the write fails or the reply overflows.
     void Exchange(const QString& command, int mode, double seconds);
 
     // The pieces of Exchange, for sequences that do work between them (a move
     // starts its animation after choosing the mode and before writing).
     void startReply(int mode);
     void writeCommand(const QString& command); // command and CR; throws LinkError
+    // Ends at the reply, a stop request, the time-out, or at once when the
+    // device goes away. Throws LinkError when the reply outgrew the buffer.
     void WaitReply(double seconds);
 
-    // Blocks for a fixed time while events go on; cannot be cut short.
+    // Blocks for a fixed time while events go on; only the loss of the
+    // device or abandon() cut it short.
     void Pause(double seconds);
+
+    // The owner is going away: closes the port and ends the wait in
+    // progress, and every later one, at once.
+    void abandon();
+
+    // The longest reply the buffer holds (the controller's replies are a few
+    // dozen characters).
+    static constexpr qsizetype kReplyLimit = 4096;
 
     const QString& strReply() const { return m_reply; }
     int intReplyMode() const { return m_replyMode; }
@@ -60,36 +82,31 @@ public:
 
     SerialChannel& channel() { return *m_channel; }
 
-signals:
-    // The device went away while the port was open; the port is closed.
-    void portLost(const QString& reason);
-
-public:
     // Puts another channel in place of the current one (closed first).
     void setChannel(std::unique_ptr<SerialChannel> channel);
 
+signals:
+    // The device went away while the port was open; the port is closed and
+    // the wait in progress has ended.
+    void portLost(const QString& reason);
+
 private:
     void onDataArrived();
+    void onLost(const QString& reason);
     void waitUntil(double seconds, bool stopsOnReply);
+    bool waitCutShort() const { return m_lostDuringWait || m_abandoned; }
 
     std::unique_ptr<SerialChannel> m_channel;
     QString m_reply;
     int m_replyMode = 0;
     bool m_replyDone = false;
+    // A reply longer than any the controller gives: a device streaming
+    // characters without a line end. The wait ends and the exchange fails.
+    bool m_replyOverflow = false;
+    bool m_lostDuringWait = false;
+    bool m_abandoned = false;
+    int m_waitDepth = 0;
     LinkTimeouts m_timeouts;
-};
-
-// Holds a busy flag true for the life of a command sequence and clears it
-// however the sequence ends, an exception included.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_flag;
 };
 
 } // namespace tarnix

@@ -4,6 +4,8 @@
 // echoes it, CR included, before it answers, so character positions in a
 // reply buffer count from the first character of the echo, starting at 1.
 
+#include "common/controllerlimits.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -11,7 +13,6 @@
 
 namespace tarnix::protocol {
 
-inline constexpr int kAxisCount = 6;
 inline constexpr QChar kCommandEnd = u'\r';
 
 // Reply modes of an exchange.

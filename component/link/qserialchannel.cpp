@@ -2,9 +2,41 @@
 
 #include "link/serialportmap.h"
 
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tarnix {
 namespace {
 constexpr qint64 kReceiveBufferSize = 2048;
+
+// Tells the user's kind of failure from what the system says about the
+// device. The serial port's own error alone cannot: a device locked by
+// another program reads as a permission error there.
+OpenFailure diagnose(int port, const QString& device, QSerialPort::SerialPortError error, const QString& text)
+{
+    OpenFailure failure{OpenFailure::OtherOpenError, port, device, text};
+    const QByteArray path = QFile::encodeName(device);
+    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device)) {
+        failure.kind = OpenFailure::NoSuchDevice;
+    } else if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
+        failure.kind = OpenFailure::PermissionDenied;
+    } else if (const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        const bool terminal = ::isatty(fd) == 1;
+        ::close(fd);
+        if (!terminal)
+            failure.kind = OpenFailure::NotSerialDevice;
+        else if (error == QSerialPort::PermissionError || error == QSerialPort::OpenError)
+            failure.kind = OpenFailure::InUse; // we may open it, yet the port refuses: someone holds it
+    } else if (errno == EBUSY) {
+        failure.kind = OpenFailure::InUse;
+    } else if (errno == EACCES) {
+        failure.kind = OpenFailure::PermissionDenied;
+    }
+    return failure;
+}
+
 } // namespace
 
 QSerialChannel::QSerialChannel(QObject* parent) : SerialChannel(parent)
@@ -15,13 +47,13 @@ QSerialChannel::QSerialChannel(QObject* parent) : SerialChannel(parent)
 
 QSerialChannel::~QSerialChannel() { close(); }
 
-bool QSerialChannel::open(int portNumber, QString* reason)
+bool QSerialChannel::open(int portNumber, OpenFailure* failure)
 {
     close();
     const QString device = devicePathForPort(portNumber);
     if (device.isEmpty()) {
-        if (reason)
-            *reason = QStringLiteral("serial port %1 names no device").arg(portNumber);
+        if (failure)
+            *failure = {OpenFailure::NoSuchDevice, portNumber, {}, {}};
         return false;
     }
     m_port.setPortName(device);
@@ -32,8 +64,8 @@ bool QSerialChannel::open(int portNumber, QString* reason)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(kReceiveBufferSize);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        if (reason)
-            *reason = QStringLiteral("%1: %2").arg(device, m_port.errorString());
+        if (failure)
+            *failure = diagnose(portNumber, device, m_port.error(), m_port.errorString());
         return false;
     }
     // Nothing left over from an earlier user of the device belongs to us.

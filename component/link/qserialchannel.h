@@ -13,7 +13,7 @@ public:
     explicit QSerialChannel(QObject* parent = nullptr);
     ~QSerialChannel() override;
 
-    bool open(int portNumber, QString* reason) override;
+    bool open(int portNumber, OpenFailure* failure) override;
     void close() override;
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;

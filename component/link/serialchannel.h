@@ -4,6 +4,8 @@
 // be told when characters arrive and read all that arrived. The real port and
 // the in-process doubles of the tests both stand behind this interface.
 
+#include "link/openfailure.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -17,8 +19,8 @@ public:
     ~SerialChannel() override = default;
 
     // Opens serial port `portNumber` at 9600 baud, 8N1, both buffers emptied.
-    // On failure returns false and sets `reason` to a text for the user.
-    virtual bool open(int portNumber, QString* reason) = 0;
+    // On failure returns false and says why in `failure` (when given).
+    virtual bool open(int portNumber, OpenFailure* failure) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Writes all bytes; false when the port is closed or the write failed.

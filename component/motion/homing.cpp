@@ -1,17 +1,20 @@
 // Homing and the reference zero of goniometer stages.
 
-#include "brellrun_p.h"
+#include "motion/stagecontroller.h"
+
+#include "motion/sequencescopes.h"
 
 namespace tarnix {
 namespace {
 constexpr std::int32_t kZeroStepLimit = 1000000; // reference zeros stay below a million steps
 } // namespace
 
-void BrellRun::RunZero(std::int16_t Index, std::int16_t& Mode)
+void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
 {
-    if (!d->checkIndex(Index) || d->blnBusyStatus)
+    CallScope call(*this);
+    if (!checkIndex(Index) || m_busy)
         return;
-    AxisRecord& record = d->axes[std::size_t(Index)];
+    const AxisRecord& record = m_axes[std::size_t(Index)];
     try {
         if (isGoniometerWithZero(record)) {
             // The controller only homes; the component makes the second
@@ -19,46 +22,48 @@ void BrellRun::RunZero(std::int16_t Index, std::int16_t& Mode)
             if (Mode != 0 && Mode != 1)
                 return;
             const std::int32_t back = Mode == 0 ? record.lngZeroPos : record.lngStep;
-            d->SendHome(Index, 0);
-            d->blnBusyStatus = false;
+            SendHome(Index, 0);
+            setBusy(false);
             RunStep(Index, back);
         } else {
-            d->SendHome(Index, Mode);
-            d->QueryPosition(Index);
-            d->blnBusyStatus = false;
+            SendHome(Index, Mode);
+            QueryPosition(Index);
+            setBusy(false);
         }
-    } catch (const std::exception&) {
-        d->stopAnimation();
-        d->blnBusyStatus = false;
+    } catch (const ControllerError&) {
+        stopAnimation();
+        setBusy(false);
+        emit positionChanged(Index);
     }
 }
 
-void BrellRun::Private::SendHome(int axis, int mode)
+void StageController::SendHome(int axis, int mode)
 {
-    blnBusyStatus = true;
-    link.startReply(protocol::MotionReply);
-    link.writeCommand(protocol::homeCommand(axis, mode));
+    setBusy(true);
+    m_link.startReply(protocol::MotionReply);
+    m_link.writeCommand(protocol::homeCommand(axis, mode));
     startAnimation(axis);
-    link.WaitReply(link.timeouts().motionReply);
+    m_link.WaitReply(m_link.timeouts().motionReply);
     stopAnimation();
     QueryZeroFlags();
 }
 
-void BrellRun::Private::QueryZeroFlags()
+void StageController::QueryZeroFlags()
 {
-    link.Exchange(protocol::zeroFlagQueryCommand(), protocol::LineReply, link.timeouts().lineReply);
-    const auto flags = protocol::zeroFlags(link.strReply());
-    for (int axis = 0; axis < kAxes; ++axis)
-        axes[std::size_t(axis)].blnZeroFlag = flags[std::size_t(axis)];
+    m_link.Exchange(protocol::zeroFlagQueryCommand(), protocol::LineReply, m_link.timeouts().lineReply);
+    const auto flags = protocol::zeroFlags(m_link.strReply());
+    for (int axis = 0; axis < kAxisCount; ++axis)
+        m_axes[std::size_t(axis)].blnZeroFlag = flags[std::size_t(axis)];
+    emit zeroFlagsChanged();
 }
 
-void BrellRun::SetZeroPos(std::int16_t Index, std::int32_t ZeroPos)
+void StageController::SetZeroPos(std::int16_t Index, std::int32_t ZeroPos)
 {
-    if (!d->checkIndex(Index))
+    if (!checkIndex(Index))
         return;
-    AxisRecord& record = d->axes[std::size_t(Index)];
+    AxisRecord& record = m_axes[std::size_t(Index)];
     if (record.intObjectType != GoniometerStage) {
-        d->show(MessageId::GoniometerOnlyFunction);
+        show(MessageId::GoniometerOnlyFunction);
         return;
     }
     // A zero that cannot be converted (no displacement per step, beyond 32
@@ -67,15 +72,15 @@ void BrellRun::SetZeroPos(std::int16_t Index, std::int32_t ZeroPos)
         record.lngZeroPos = *steps;
 }
 
-void BrellRun::SetZeroStep(std::int16_t Index, std::int32_t ZeroStep)
+void StageController::SetZeroStep(std::int16_t Index, std::int32_t ZeroStep)
 {
-    if (!d->checkIndex(Index))
+    if (!checkIndex(Index))
         return;
-    AxisRecord& record = d->axes[std::size_t(Index)];
+    AxisRecord& record = m_axes[std::size_t(Index)];
     if (record.intObjectType != GoniometerStage)
-        d->show(MessageId::ZeroStepGoniometerOnly);
+        show(MessageId::ZeroStepGoniometerOnly);
     else if (ZeroStep >= kZeroStepLimit)
-        d->show(MessageId::ZeroStepRange);
+        show(MessageId::ZeroStepRange);
     else
         record.lngZeroPos = ZeroStep;
 }

@@ -103,7 +103,7 @@ ManualPage::ManualPage(int axis, QWidget* parent) : QWidget(parent), m_axis(axis
     setObjectName(QStringLiteral("ManualPage_") + QString::number(axis));
     createWidgets();
     fillList(cboSpeed, speedList());
-    setSelection(cboSpeed, kHighestSpeed);
+    setSelection(cboSpeed, kHighestSpeedNumber);
     applyLanguage(false, NoRunUnit);
 }
 
@@ -161,7 +161,7 @@ void ManualPage::createWidgets()
 void ManualPage::applyUnitTexts(bool english, std::int16_t intRunUnit)
 {
     // English follows the record; Chinese translates the English unit shown.
-    const std::int16_t unit = english ? (intRunUnit == NoRunUnit ? MillimetreUnit : intRunUnit)
+    const std::int16_t unit = english ? (intRunUnit == NoRunUnit ? std::int16_t(MillimetreUnit) : intRunUnit)
                                       : runUnitOfEnglishText(TxtPosUnit->text());
     const QString text = unitText(unit, english);
     if (text.isEmpty())

@@ -1,76 +1,60 @@
 // Speed: one speed number 0 to 255 for all axes. After every change the
 // number is read back from the controller rather than trusted.
 
-#include "brellrun_p.h"
+#include "motion/stagecontroller.h"
 
-#include "common/displayformats.h"
-#include "componenttexts.h"
-#include "motion/manualpage.h"
-
-#include <QComboBox>
-#include <QLabel>
+#include "motion/sequencescopes.h"
 
 namespace tarnix {
-namespace {
-constexpr int kHighestSpeedNumber = 255;
-} // namespace
 
-void BrellRun::ChangeSpeed(std::int16_t intNumber)
+void StageController::ChangeSpeed(std::int16_t intNumber)
 {
+    CallScope call(*this);
     if (intNumber < 0 || intNumber > kHighestSpeedNumber) {
-        d->show(MessageId::SpeedNumberRange);
+        show(MessageId::SpeedNumberRange);
         return;
     }
-    if (d->blnBusyStatus)
+    if (m_busy)
         return;
-    BusyScope busy(d->blnBusyStatus);
+    BusyScope busy(*this);
     try {
-        d->link.Exchange(protocol::setSpeedCommand(intNumber), protocol::LineReply, d->link.timeouts().lineReply);
-        d->QuerySpeed();
-    } catch (const std::exception&) {
+        m_link.Exchange(protocol::setSpeedCommand(intNumber), protocol::LineReply, m_link.timeouts().lineReply);
+        QuerySpeed();
+    } catch (const ControllerError&) {
         // A closed port or an unreadable answer ends the change unreported.
     }
 }
 
-void BrellRun::Private::QuerySpeed()
+void StageController::QuerySpeed()
 {
-    link.Exchange(protocol::speedQueryCommand(), protocol::LineReply, link.timeouts().lineReply);
-    intSpeed = replyNumber16();
-    for (int axis = 0; axis < kAxes; ++axis) {
-        AxisRecord& record = axes[std::size_t(axis)];
-        if (!hasStage(record.intObjectType)) {
+    m_link.Exchange(protocol::speedQueryCommand(), protocol::LineReply, m_link.timeouts().lineReply);
+    m_speed = replyNumber16();
+    for (AxisRecord& record : m_axes) {
+        if (!hasStage(record.intObjectType))
             record.dblSpeed = -1;
-            continue;
-        }
-        ManualPage* page = manualPages[std::size_t(axis)];
-        page->cboSpeed->setCurrentIndex(page->cboSpeed->findText(QString::number(intSpeed)));
-        if (record.intRunUnit < MillimetreUnit || record.intRunUnit > StepUnit)
-            continue;
-        record.dblSpeed = speedInAxisUnit(intSpeed, record.intRunUnit, record.dblMinDisplace);
-        // Two lines: the number above its unit.
-        page->lblSpeedDisplay->setText(paddedThreeDecimals(record.dblSpeed) + QStringLiteral("\r\n")
-                                       + speedUnitText(record.intRunUnit, english()));
+        else if (record.intRunUnit >= MillimetreUnit && record.intRunUnit <= StepUnit)
+            record.dblSpeed = speedInAxisUnit(m_speed, record.intRunUnit, record.dblMinDisplace);
     }
+    emit speedChanged();
 }
 
-void BrellRun::Private::speedListClicked(int axis)
+bool StageController::speedPicked(int entry)
 {
-    try {
-        if (!blnConnectStatus || blnBusyStatus)
-            return;
-        if (!blnParameterFlag) {
-            PromptAxisSettings();
-            return;
-        }
-        QComboBox* list = manualPages[std::size_t(axis)]->cboSpeed;
-        if (list->currentIndex() < 0) {
-            show(MessageId::SpeedFromList);
-            list->setFocus();
-            return;
-        }
-        q->ChangeSpeed(std::int16_t(list->currentText().toInt()));
-    } catch (const std::exception&) {
+    CallScope call(*this);
+    // Selections the component makes itself happen while it is busy.
+    if (!m_connected || m_busy)
+        return false;
+    if (!m_parameterFlag) {
+        PromptAxisSettings();
+        return false;
     }
+    if (entry < 0 || entry > kHighestSpeedNumber) {
+        show(MessageId::SpeedFromList);
+        return true;
+    }
+    // List position and speed number coincide.
+    ChangeSpeed(std::int16_t(entry));
+    return false;
 }
 
 } // namespace tarnix

@@ -356,7 +356,8 @@ TEST_F(WireTest, VanishedDeviceLeavesTheComponentDisconnected)
     channel->close();
     emit channel->lost(QStringLiteral("device removed"));
     EXPECT_FALSE(component.blnConnectStatus());
-    EXPECT_EQ(component.lastConnectionError(), QStringLiteral("device removed"));
+    EXPECT_TRUE(component.lastConnectionError().contains(QStringLiteral("device removed")))
+        << component.lastConnectionError().toStdString();
     component.RunStep(0, 10); // the write fails: busy cleared, nothing shown
     EXPECT_FALSE(component.blnBusyStatus());
 }

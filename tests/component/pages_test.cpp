@@ -207,10 +207,12 @@ TEST(SettingsPage, ListsAndCaptionsAtCreation)
     for (const Case& c : cases) {
         EXPECT_EQ(entriesOf(c.box), c.entries) << c.box->objectName().toStdString();
         EXPECT_EQ(c.box->isEditable(), c.typedTextAccepted) << c.box->objectName().toStdString();
-        if (c.box->isEditable())
+        if (c.box->isEditable()) {
             EXPECT_EQ(c.box->insertPolicy(), QComboBox::NoInsert);
-        if (c.box != page.CboObjectType)
+        }
+        if (c.box != page.CboObjectType) {
             EXPECT_EQ(stateOf(c.box), (BoxState{"", -1})) << c.box->objectName().toStdString();
+        }
     }
     EXPECT_EQ(stateOf(page.CboObjectType), (BoxState{"未连接", 0}));
 

@@ -4,11 +4,12 @@
 
 namespace tarnix::testing {
 
-bool ScriptedChannel::open(int portNumber, QString* reason)
+bool ScriptedChannel::open(int portNumber, OpenFailure* failure)
 {
     if (failOpen) {
-        if (reason)
-            *reason = QStringLiteral("scripted open failure");
+        if (failure)
+            *failure = {OpenFailure::OtherOpenError, portNumber, QStringLiteral("/dev/scripted"),
+                        QStringLiteral("scripted open failure")};
         return false;
     }
     openedPort = portNumber;

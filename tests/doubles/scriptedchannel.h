@@ -21,7 +21,7 @@ public:
         int delayMs = 0;
     };
 
-    bool open(int portNumber, QString* reason) override;
+    bool open(int portNumber, OpenFailure* failure) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     bool write(const QByteArray& bytes) override;

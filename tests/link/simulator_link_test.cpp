@@ -137,18 +137,19 @@ TEST_F(SimulatorLinkTest, FaultyAnswersAsTheLinkCollectsThem)
     }
 }
 
-TEST_F(SimulatorLinkTest, HangUpDuringAWaitEndsItAtItsTimeOut)
+TEST_F(SimulatorLinkTest, HangUpDuringAWaitEndsItAtOnce)
 {
-    // The simulator goes away a quarter of a second into a half-second move.
+    // The simulator goes away a quarter of a second into a half-second move;
+    // the wait, good for 20 seconds, ends with it.
     connect({"--speed", "100", "--time-scale", "20", "--fault", "hangup-in-motion"});
     QSignalSpy lost(&link.channel(), &SerialChannel::lost);
     const double cpuBefore = processCpuSeconds();
     const Stopwatch stopwatch;
-    link.Exchange(protocol::moveCommand(0, 30856), protocol::MotionReply, 2);
+    link.Exchange(protocol::moveCommand(0, 30856), protocol::MotionReply, 20);
     const double waited = stopwatch.seconds();
     EXPECT_FALSE(link.blnReplyDone());
     EXPECT_EQ(link.strReply(), QStringLiteral("X+30856\r"));
-    EXPECT_GE(waited, 2.0);
+    EXPECT_LT(waited, 5.0);
     // A wait that polled a dead device in a loop would burn a whole core.
     EXPECT_LT(processCpuSeconds() - cpuBefore, 0.5 * waited);
     EXPECT_EQ(lost.count(), 1);

@@ -20,6 +20,7 @@
 namespace tarnix {
 
 class SerialChannel;
+class StageController;
 
 class TARNIX_EXPORT BrellRun : public QWidget {
     Q_OBJECT
@@ -80,7 +81,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend TARNIX_EXPORT void installSerialChannel(BrellRun&, std::unique_ptr<SerialChannel>);
+    friend void installSerialChannel(BrellRun&, std::unique_ptr<SerialChannel>);
+    friend StageController& controllerOf(BrellRun&);
     std::unique_ptr<Private> d;
 };
 
