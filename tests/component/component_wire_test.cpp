@@ -3,9 +3,14 @@
 
 #include "componentfixture.h"
 
+#include "componenttesting.h"
 #include "link/serialportmap.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QWheelEvent>
+#include <chrono>
 #include <QTimer>
 #include <limits>
 
@@ -360,6 +365,74 @@ TEST_F(WireTest, VanishedDeviceLeavesTheComponentDisconnected)
         << component.lastConnectionError().toStdString();
     component.RunStep(0, 10); // the write fails: busy cleared, nothing shown
     EXPECT_FALSE(component.blnBusyStatus());
+}
+
+TEST_F(WireTest, DeletingTheComponentWhileItWaitsEndsTheCallQuietly)
+{
+    // A host window closed while a move waits: the call returns at once and
+    // nothing touches the deleted component (checked under the sanitizers).
+    auto* doomed = new BrellRun;
+    doomed->setMessagePresenter(&presenter);
+    auto owned = std::make_unique<ScriptedChannel>();
+    ScriptedChannel* channel = owned.get();
+    channel->echoAnd("?R", "OK\n");
+    channel->echoAnd("?V", "V100\n");
+    channel->echoAnd("?H", "H000000\n");
+    channel->echoAnd("?X", "P+0\n");
+    installSerialChannel(*doomed, std::move(owned));
+    setComponentFolder(folder.path());
+    writeAxisParameters(folder.path(), 3, 0, translationStageInMillimetres());
+    doomed->PortOpen(3);
+    ASSERT_TRUE(doomed->blnConnectStatus());
+    doomed->setLinkTimeouts({.motionReply = 1000.0});
+
+    QTimer::singleShot(50, [doomed] { delete doomed; });
+    const auto start = std::chrono::steady_clock::now();
+    doomed->RunStep(0, 100000); // never answered
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+}
+
+TEST_F(WireTest, FailedReadBackShowsTheLastKnownPositionNotTheAnimation)
+{
+    ScriptedChannel* channel = installScriptedController();
+    connectScripted(channel);
+    answerEverythingElseWithOk(channel);
+    component.RunStep(0, 400);
+    ASSERT_EQ(text(QStringLiteral("TxtPosDisplay_0")), QStringLiteral("0.000"));
+    // A position beyond 32 bits cannot be read: the move fails unreported.
+    channel->echoAnd("?X", "P+99999999999\n");
+    component.RunStep(0, 400);
+    EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_0")), QStringLiteral("0.000"));
+    EXPECT_FALSE(component.blnBusyStatus());
+}
+
+TEST_F(WireTest, LanguageChangeShowsTheRealSpeedOfConnectedAxes)
+{
+    ScriptedChannel* channel = installScriptedController(100);
+    connectScripted(channel);
+    EXPECT_EQ(labelText(QStringLiteral("lblSpeedDisplay_0")), QStringLiteral("007.715 mm/s"));
+    component.setIntLanguage(0);
+    EXPECT_EQ(labelText(QStringLiteral("lblSpeedDisplay_0")), QStringLiteral("007.715 毫米/秒"));
+    // An axis without a stage knows no speed: it keeps the sample.
+    EXPECT_EQ(labelText(QStringLiteral("lblSpeedDisplay_1")), QStringLiteral("010.005 毫米/秒"));
+
+    answerEverythingElseWithOk(channel);
+    component.ChangeSpeed(100);
+    component.setIntLanguage(1);
+    EXPECT_EQ(labelText(QStringLiteral("lblSpeedDisplay_0")), QStringLiteral("007.715\r\nmm/s"));
+}
+
+TEST_F(WireTest, TheMouseWheelOverTheSpeedListSendsNothing)
+{
+    ScriptedChannel* channel = installScriptedController(100);
+    connectScripted(channel);
+    auto* list = widget<QComboBox>(QStringLiteral("cboSpeed_0"));
+    const int before = list->currentIndex();
+    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentIndex(), before);
+    EXPECT_TRUE(channel->written.isEmpty());
 }
 
 } // namespace

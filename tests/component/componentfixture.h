@@ -3,6 +3,7 @@
 // short time-outs, the message forms the component shows, a controller played
 // in-process for exact bytes, parameter files, and the widgets by name.
 
+#include "parameterfiles.h"
 #include "recordingpresenter.h"
 #include "scriptedchannel.h"
 #include "simulatorprocess.h"
@@ -29,18 +30,6 @@ Message informationMessage(const QString& text);
 Message connectionMessage(int port);
 // The prompt of an unconfigured port.
 Message setUpParametersMessage();
-
-// Keys of one "Dimension" section of a parameter file.
-using AxisKeys = std::vector<std::pair<QString, QString>>;
-// Translation stage, 1.8°, subdivision 8, lead 4 mm: 0.0025 mm per step.
-AxisKeys translationStageInMillimetres();
-// Goniometer stage, 1.8°, subdivision 8, ratio 180: 0.00125° per step, with
-// the reference zero `zeroStep` (0: none).
-AxisKeys goniometerInDegrees(int zeroStep);
-// Lab jack, 1.8°, subdivision 8, lead 1, ratio 6, shown in steps.
-AxisKeys labJackInSteps();
-// Writes the keys into section "Dimension<axis + 1>" of the port's parameter file.
-void writeAxisParameters(const QString& folder, int port, int axis, const AxisKeys& keys);
 
 class ComponentTest : public ::testing::Test {
 protected:

@@ -141,4 +141,48 @@ TEST_F(ControllerLinkTest, AtLeastOnePassOfEventsEvenWithAZeroTimeOut)
     EXPECT_TRUE(ran);
 }
 
+TEST_F(ControllerLinkTest, EndlessStreamWithoutLineEndFailsTheReplyAtTheBufferBound)
+{
+    // A device that streams characters and never ends a line: the buffer
+    // stops at its bound and the exchange fails instead of growing the
+    // process without end; the next exchange starts clean.
+    QList<ScriptedChannel::Chunk> stream;
+    for (int i = 0; i < 64; ++i)
+        stream.append({QByteArray(512, 'x'), 1});
+    channel->answer("?V", stream);
+    const double took = timed([&] {
+        EXPECT_THROW(link->Exchange(QStringLiteral("?V"), protocol::LineReply, 30), LinkError);
+    });
+    EXPECT_LT(took, 10.0);
+    EXPECT_LE(link->strReply().size(), ControllerLink::kReplyLimit);
+
+    channel->echoAnd("?H", "H000000\n");
+    link->Exchange(QStringLiteral("?H"), protocol::LineReply, 5);
+    EXPECT_EQ(link->strReply(), QStringLiteral("?H\rH000000\n"));
+}
+
+TEST_F(ControllerLinkTest, LostDeviceEndsTheWaitInProgressAndNestedOnesAtOnce)
+{
+    QTimer::singleShot(50, [&] {
+        channel->close();
+        emit channel->lost(QStringLiteral("device removed"));
+    });
+    const double took = timed([&] { link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30); });
+    EXPECT_LT(took, 10.0);
+    EXPECT_FALSE(link->blnReplyDone());
+    EXPECT_THROW(link->Exchange(QStringLiteral("?X"), protocol::LineReply, 30), LinkError);
+}
+
+TEST_F(ControllerLinkTest, AbandonedLinkEndsItsWaitAndRefusesEveryLaterOne)
+{
+    QTimer::singleShot(50, [&] { link->abandon(); });
+    const double took = timed([&] {
+        link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30);
+        link->Pause(30);
+    });
+    EXPECT_LT(took, 10.0);
+    EXPECT_FALSE(link->isOpen());
+    EXPECT_FALSE(link->open(1));
+}
+
 } // namespace
