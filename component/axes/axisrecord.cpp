@@ -2,6 +2,8 @@
 
 #include "common/numbers.h"
 
+#include <cmath>
+
 namespace tarnix {
 namespace {
 
@@ -15,6 +17,17 @@ std::optional<double> tableNumber(const std::array<QStringView, N>& table, std::
 }
 
 MinDisplaceResult failed(MinDisplaceFailure why) { return {0.0, why}; }
+
+// A displacement per step with which every position and every speed is a
+// finite number.
+MinDisplaceResult usable(double minDisplace)
+{
+    const bool finite = std::isfinite(minDisplace) && std::isfinite(minDisplace * kLargestStepDistance)
+        && std::isfinite(speedInAxisUnit(kHighestSpeedNumber, MillimetreUnit, minDisplace));
+    if (!finite)
+        return failed(MinDisplaceFailure::NotFinite);
+    return {minDisplace, std::nullopt};
+}
 
 } // namespace
 
@@ -50,11 +63,11 @@ MinDisplaceResult minimumDisplacement(std::int16_t stageType, std::int16_t motor
     const double r = ratio;
     switch (stageType) {
     case TranslationStage:
-        return {a * *lead / (360.0 * s), std::nullopt};
+        return usable(a * *lead / (360.0 * s));
     case LabJack:
-        return {*lead / r / ((360.0 / a) * s), std::nullopt};
+        return usable(*lead / r / ((360.0 / a) * s));
     default: // rotary stage, goniometer
-        return {a / (r * s), std::nullopt};
+        return usable(a / (r * s));
     }
 }
 

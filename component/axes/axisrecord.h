@@ -3,6 +3,8 @@
 // controller steps and millimetres or degrees. Plain data and free functions:
 // the component owns six records and decides when each conversion applies.
 
+#include "common/controllerlimits.h"
+
 #include <QStringView>
 
 #include <array>
@@ -37,6 +39,10 @@ inline constexpr std::array<QStringView, 4> kSubdivisionTexts{u"8", u"4", u"2", 
 inline constexpr double kSpeedStepsNumerator = 22000.0;
 inline constexpr double kSpeedStepsDenominator = 720.0;
 
+// The largest distance in steps between two positions: two 32-bit counts
+// lie at most 2^32 - 1 apart.
+inline constexpr double kLargestStepDistance = 4294967296.0;
+
 struct AxisRecord {
     std::int16_t intObjectType = NoStage;
     std::int16_t intRunUnit = NoRunUnit;
@@ -68,6 +74,9 @@ enum class MinDisplaceFailure {
     Subdivision,  // likewise for the subdivision
     ScrewLead,    // the screw-lead text is empty or no number
     ZeroRatio,    // ratio 0 for a rotary stage, goniometer or lab jack
+    NotFinite,    // the displacement, the distance of the largest step count
+                  // (2^32 steps) or the speed at speed number 255 is infinite
+                  // or not a number
 };
 
 struct MinDisplaceResult {
@@ -82,7 +91,8 @@ struct MinDisplaceResult {
 //   rotary stage, goniometer     A / (R * S)             degrees per step
 //   lab jack                     P / R / ((360 / A) * S) mm per step
 //   any other type               -1
-// Only the operands of the stage type's formula are converted.
+// Only the operands of the stage type's formula are converted. A value that
+// would make a position or a speed infinite fails like an unusable operand.
 MinDisplaceResult minimumDisplacement(std::int16_t stageType, std::int16_t motorAngle, std::int16_t xiFen,
                                       QStringView screwLeadText, std::int16_t ratio);
 

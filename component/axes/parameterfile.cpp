@@ -12,7 +12,7 @@ namespace {
 // first stored number that does not fit its field.
 class SectionReader {
 public:
-    SectionReader(int axis, const QString& filePath) : section_(axisSection(axis)), filePath_(filePath) {}
+    SectionReader(int axis, const ProfileSnapshot& profile) : section_(axisSection(axis)), profile_(profile) {}
 
     bool read(QStringView key, std::int16_t& field) { return store(key, asWhole16(value(key)), field); }
     bool read(QStringView key, std::int32_t& field) { return store(key, asWhole32(value(key)), field); }
@@ -25,7 +25,7 @@ public:
     std::optional<FieldOutOfRange> failure() const { return failure_; }
 
 private:
-    double value(QStringView key) const { return leadingValue(ReadIniValue(section_, key.toString(), filePath_)); }
+    double value(QStringView key) const { return leadingValue(profile_.value(section_, key)); }
 
     template <typename T>
     bool store(QStringView key, std::optional<T> number, T& field)
@@ -39,7 +39,7 @@ private:
     }
 
     QString section_;
-    QString filePath_;
+    const ProfileSnapshot& profile_;
     std::optional<FieldOutOfRange> failure_;
 };
 
@@ -59,7 +59,12 @@ QString axisSection(int axis) { return QStringLiteral("Dimension%1").arg(axis + 
 
 std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, const QString& filePath)
 {
-    SectionReader in(axis, filePath);
+    return readAxisFields(record, axis, ProfileSnapshot::read(filePath));
+}
+
+std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, const ProfileSnapshot& profile)
+{
+    SectionReader in(axis, profile);
     if (!in.read(kTypeKey, record.intObjectType))
         return in.failure();
     if (hasStage(record.intObjectType)) {
@@ -81,6 +86,9 @@ std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, cons
 
 bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath)
 {
+    // "inf" or "nan" in the file would read back as 0.
+    if (!std::isfinite(record.Pitch) || !std::isfinite(record.dblTravel))
+        return false;
     const QString section = axisSection(axis);
     auto write = [&](QStringView key, const QString& text) {
         return WriteIniValue(section, key.toString(), text, filePath);
@@ -106,9 +114,15 @@ bool isHistoryList(QStringView listName) { return listName == kRelativeHistory |
 
 HistoryEntries readHistory(QStringView listName, int axis, const QString& filePath)
 {
+    return readHistory(listName, axis, ProfileSnapshot::read(filePath));
+}
+
+HistoryEntries readHistory(QStringView listName, int axis, const ProfileSnapshot& profile)
+{
+    const QString section = axisSection(axis);
     HistoryEntries entries;
     for (int k = 0; k < kHistorySize; ++k)
-        entries[std::size_t(k)] = ReadIniValue(axisSection(axis), historyKey(listName, k + 1), filePath);
+        entries[std::size_t(k)] = profile.value(section, historyKey(listName, k + 1));
     return entries;
 }
 
@@ -129,8 +143,10 @@ bool writeHistoryChange(QStringView listName, int axis, int shifted, const QStri
     if (shifted < 0 || shifted >= kHistorySize)
         return false;
     const QString section = axisSection(axis);
+    // Each key moved is read before any write reaches it.
+    const ProfileSnapshot stored = ProfileSnapshot::read(filePath);
     for (int k = shifted; k >= 1; --k) {
-        const QString moved = ReadIniValue(section, historyKey(listName, k), filePath);
+        const QString moved = stored.value(section, historyKey(listName, k));
         if (!WriteIniValue(section, historyKey(listName, k + 1), moved, filePath))
             return false;
     }

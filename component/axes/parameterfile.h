@@ -3,6 +3,7 @@
 // axis record's keys and the input histories of the manual page.
 
 #include "axes/axisrecord.h"
+#include "common/profilefile.h"
 
 #include <QString>
 
@@ -53,13 +54,18 @@ struct FieldOutOfRange {
 // text without a leading number reads 0. Each field is replaced as soon as
 // it is read; on a number out of range the read stops there, the fields read
 // before stay replaced and the error is returned. Other fields keep their
-// values.
+// values. A load of every axis reads the file once into a snapshot and
+// passes it; the form with the path reads the file for this one axis.
+[[nodiscard]] std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis,
+                                                            const ProfileSnapshot& profile);
 [[nodiscard]] std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, const QString& filePath);
 
 // Writes the keys an Apply stores, in order: "Type", "RunUnit",
 // "MotorAngle", "Pitch", "ChuanDongVal", "XiFen", "Travel", and for a
 // goniometer stage "Zero", "LowTravel", "HighTravel". Stops at the first
-// failed write and returns false.
+// failed write and returns false; writes nothing and returns false when the
+// screw lead or the travel is not a finite number, which no text in the file
+// could give back.
 bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath);
 
 // Stores the reference zero of the axis (key "Zero").
@@ -69,6 +75,7 @@ bool writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePat
 bool isHistoryList(QStringView listName);
 
 // The five entries of a history list as stored, empty texts included.
+HistoryEntries readHistory(QStringView listName, int axis, const ProfileSnapshot& profile);
 HistoryEntries readHistory(QStringView listName, int axis, const QString& filePath);
 
 // Recording a value: entries 0 to 4 are scanned up to the first one equal to

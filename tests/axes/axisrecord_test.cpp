@@ -27,6 +27,7 @@ TEST(MinimumDisplacement, FollowsTheFormulaOfEachStageType)
         {RotaryStage, 0, 0, u"", 72, 0.003125},
         {GoniometerStage, 0, 0, u"0", 180, 0.00125},
         {LabJack, 0, 0, u"1", 6, 1.0 / 6.0 / 1600.0},
+        {TranslationStage, 0, 0, u"1e301", 0, 1.8 * 1e301 / 2880.0}, // 2^32 steps of it are still finite
         {NoStage, -1, -1, u"", 0, -1.0},
         {5, 0, 0, u"4", 180, -1.0},
         {-1, 0, 0, u"4", 180, -1.0},
@@ -55,6 +56,12 @@ TEST(MinimumDisplacement, ReportsOperandsThatCannotBeUsed)
         {{TranslationStage, 0, 0, u"", 0, 0}, MinDisplaceFailure::ScrewLead},
         {{TranslationStage, 0, 0, u"None", 0, 0}, MinDisplaceFailure::ScrewLead},
         {{LabJack, 0, 0, u"4mm", 6, 0}, MinDisplaceFailure::ScrewLead},
+        // Infinite per step, or infinite over 2^32 steps or at the highest speed.
+        {{TranslationStage, 0, 0, u"1e308", 0, 0}, MinDisplaceFailure::NotFinite},
+        {{TranslationStage, 0, 0, u"1e999", 0, 0}, MinDisplaceFailure::NotFinite},
+        {{TranslationStage, 0, 0, u"1e302", 0, 0}, MinDisplaceFailure::NotFinite},
+        {{TranslationStage, 1, 3, u"-1e302", 0, 0}, MinDisplaceFailure::NotFinite},
+        {{LabJack, 0, 0, u"1e308", 1, 0}, MinDisplaceFailure::NotFinite},
     };
     for (const auto& c : cases) {
         const auto& o = c.operands;
@@ -75,6 +82,10 @@ TEST(MinimumDisplacement, OfARecordUsesTheLoadedScrewLead)
     const auto result = minimumDisplacement(record);
     ASSERT_FALSE(result.failure);
     EXPECT_DOUBLE_EQ(result.value, 0.0025);
+
+    // A screw lead loaded as 1e308 is shown as "1e308" and makes no usable step.
+    record.dblLoadedPitch = 1e308;
+    EXPECT_EQ(minimumDisplacement(record).failure, MinDisplaceFailure::NotFinite);
 }
 
 TEST(NormaliseForStageType, ClearsWhatTheStageDoesNotHave)

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace tarnix {
@@ -140,6 +143,7 @@ TEST_F(ParameterFileTest, NumberOutOfRangeStopsTheReadAtItsField)
         {"Type=70000\r\nRunUnit=0\r\n", "Type", false, false, false},
         {"Type=1\r\nRunUnit=0\r\nChuanDongVal=40000\r\nTravel=100\r\n", "ChuanDongVal", true, false, false},
         {"Type=1\r\nRunUnit=0\r\nTravel=1e999\r\n", "Travel", true, false, false},
+        {"Type=4\r\nRunUnit=0\r\nPitch=-1e999\r\nTravel=100\r\n", "Pitch", true, false, false},
         {"Type=3\r\nRunUnit=1\r\nTravel=25\r\nZero=1000\r\nLowTravel=3000000000\r\nHighTravel=15\r\n",
          "LowTravel", true, true, true},
     };
@@ -200,6 +204,62 @@ TEST_F(ParameterFileTest, FailedApplyWriteIsReported)
 {
     AxisRecord record;
     EXPECT_FALSE(writeAxisFields(record, 0, dir.filePath(QStringLiteral("missing/BrellParameter1.ini"))));
+
+    // A screw lead or travel that no text could give back is not written at all.
+    record.intObjectType = TranslationStage;
+    for (const double unusable : {INFINITY, -INFINITY, NAN}) {
+        AxisRecord lead = record;
+        lead.Pitch = unusable;
+        EXPECT_FALSE(writeAxisFields(lead, 0, file()));
+        AxisRecord travel = record;
+        travel.dblTravel = unusable;
+        EXPECT_FALSE(writeAxisFields(travel, 0, file()));
+    }
+    EXPECT_FALSE(QFile::exists(file()));
+}
+
+auto loadedFields(const AxisRecord& r)
+{
+    return std::tuple(r.intObjectType, r.intRunUnit, r.MotorAngle, r.XiFen, r.Pitch, r.dblLoadedPitch, r.ChuanDongVal,
+                      r.dblTravel, r.lngZeroPos, r.lngLowTravel, r.lngHighTravel);
+}
+
+// A load reads the file once: the snapshot answers every axis and history
+// as the file did when it was read, even once the file is gone.
+TEST_F(ParameterFileTest, SnapshotServesTheWholeLoad)
+{
+    writeRaw("[Dimension1]\r\nType=1\r\nRunUnit=0\r\nMotorAngle=0\r\nPitch=4\r\nXiFen=0\r\nTravel=100\r\n"
+             "RelativePos1=2.5\r\nAbsolutePos2=7\r\n"
+             "[Dimension6]\r\nType=3\r\nRunUnit=1\r\nChuanDongVal=180\r\nZero=-40\r\nHighTravel=15\r\n"
+             "[Dimension3]\r\nType=70000\r\n");
+    AxisRecord fromFile[6];
+    std::optional<FieldOutOfRange> failuresFromFile[6];
+    HistoryEntries historiesFromFile[6][2];
+    for (int axis = 0; axis < 6; ++axis) {
+        fromFile[axis] = earlier();
+        failuresFromFile[axis] = readAxisFields(fromFile[axis], axis, file());
+        historiesFromFile[axis][0] = readHistory(kRelativeHistory, axis, file());
+        historiesFromFile[axis][1] = readHistory(kAbsoluteHistory, axis, file());
+    }
+
+    const ProfileSnapshot snapshot = ProfileSnapshot::read(file());
+    ASSERT_TRUE(QFile::remove(file()));
+    for (int axis = 0; axis < 6; ++axis) {
+        AxisRecord record = earlier();
+        const auto failure = readAxisFields(record, axis, snapshot);
+        ASSERT_EQ(failure.has_value(), failuresFromFile[axis].has_value()) << axis;
+        if (failure) {
+            EXPECT_EQ(failure->key, failuresFromFile[axis]->key);
+        }
+        EXPECT_EQ(loadedFields(record), loadedFields(fromFile[axis])) << axis;
+        EXPECT_EQ(readHistory(kRelativeHistory, axis, snapshot), historiesFromFile[axis][0]) << axis;
+        EXPECT_EQ(readHistory(kAbsoluteHistory, axis, snapshot), historiesFromFile[axis][1]) << axis;
+    }
+    AxisRecord goniometer = earlier();
+    ASSERT_FALSE(readAxisFields(goniometer, 5, snapshot));
+    EXPECT_EQ(goniometer.ChuanDongVal, 180);
+    EXPECT_EQ(goniometer.lngZeroPos, -40);
+    EXPECT_EQ(readHistory(kAbsoluteHistory, 0, snapshot)[1], QStringLiteral("7"));
 }
 
 struct HistoryCase {
