@@ -10,6 +10,9 @@
 #include "scriptedchannel.h"
 #include "simulatorprocess.h"
 
+#include "common/profilefile.h"
+
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -192,6 +195,52 @@ TEST_F(StageControllerTest, StopAlwaysReachesTheControllerAndAnUnconfiguredPortA
     EXPECT_FALSE(c->blnBusyStatus());
     EXPECT_EQ(settings.count(), 2);
     EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(StageControllerTest, ConnectionErrorsNameTheCauseInTheLanguageInForce)
+{
+    // Port 6 is the simulator (silent: it never answers), port 7 its device
+    // opened a second time, port 8 a plain file, port 9 a missing device.
+    startSimulator({"--fault", "silent"});
+    const QString folder = simulator->folder();
+    QFile plain(folder + QStringLiteral("/not-a-port"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString map = componentFilePath(QString::fromLatin1(kPortMapFileName));
+    const QString section = QString::fromLatin1(kPortMapSection);
+    ASSERT_TRUE(WriteIniValue(section, portMapKey(7), simulator->devicePath(), map));
+    ASSERT_TRUE(WriteIniValue(section, portMapKey(8), plain.fileName(), map));
+    ASSERT_TRUE(WriteIniValue(section, portMapKey(9), QStringLiteral("/dev/no-such-serial-device"), map));
+    ControllerLink holder; // another program holding the simulator's device
+    ASSERT_TRUE(holder.open(kPort));
+
+    struct Case {
+        std::int16_t port;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {7, "in use by another program", "正被其他程序占用"},
+        {8, "is not a serial port", "不是串口"},
+        {9, "no such device", "设备不存在"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.port);
+        c->setIntLanguage(1);
+        c->PortOpen(row.port);
+        EXPECT_FALSE(c->blnConnectStatus());
+        EXPECT_TRUE(c->lastConnectionError().contains(QString::fromUtf8(row.english), Qt::CaseInsensitive))
+            << c->lastConnectionError().toStdString();
+        c->setIntLanguage(0);
+        EXPECT_TRUE(c->lastConnectionError().contains(QString::fromUtf8(row.chinese)))
+            << c->lastConnectionError().toStdString();
+    }
+    holder.close();
+    c->setIntLanguage(1);
+    c->PortOpen(kPort);
+    EXPECT_TRUE(c->lastConnectionError().startsWith(QStringLiteral("No controller answering on serial port 6")))
+        << c->lastConnectionError().toStdString();
+    EXPECT_EQ(shown.size(), 4); // the connection message of every attempt, as before
 }
 
 } // namespace
