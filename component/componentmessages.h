@@ -21,6 +21,30 @@ enum class MessageId {
     SetUpParameters,
     NotConnected,
     DeviceBusy,
+    ParametersNotSaved,       // a write to the parameter file failed
+    // Manual pages: the increment and target boxes.
+    IncrementNotNumber,
+    IncrementNotWholeDown,
+    IncrementNotWholeUp,
+    IncrementSigned,
+    TargetNotNumber,
+    TargetNotWhole,
+    TargetNegative,
+    TargetSigned,
+    // Manual pages: the travel limits of a move.
+    BelowZero,
+    BeyondTravel,
+    BelowNegativeTravel,
+    BeyondPositiveTravel,
+    // Manual pages: return to zero and the reference zero.
+    RotaryHasZeroQuestion,
+    RotaryWithoutZero,
+    ReturnAfterHomingQuestion,
+    GoniometerOnlyButton,
+    SetZeroQuestion,
+    SetLowHighTravel,
+    CancelZeroQuestion,
+    SetTotalTravel,
 };
 
 Message componentMessage(MessageId id, bool english, const QString& argument = {});
