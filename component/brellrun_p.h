@@ -18,7 +18,8 @@ namespace tarnix {
 class ManualPage;
 class SettingsPage;
 
-struct BrellRun::Private {
+// Not exported: only the published members leave the library.
+struct Q_DECL_HIDDEN BrellRun::Private {
     explicit Private(BrellRun* owner);
 
     BrellRun* q;

@@ -2,6 +2,7 @@
 
 #include "motion/stagecontroller.h"
 
+#include "common/profilefile.h"
 #include "motion/sequencescopes.h"
 
 namespace tarnix {
@@ -26,7 +27,8 @@ QString keyOfFailure(MinDisplaceFailure failure)
 
 void StageController::LoadAxisParameters()
 {
-    const QString file = parameterFile();
+    // Read once: a large file must not be parsed again for every key.
+    const ProfileSnapshot file = ProfileSnapshot::read(parameterFile());
     for (int axis = 0; axis < kAxisCount; ++axis) {
         AxisRecord& record = m_axes[std::size_t(axis)];
         if (const auto failure = readAxisFields(record, axis, file))

@@ -97,10 +97,11 @@ void normaliseForStageType(AxisRecord& record)
 
 double positionFromSteps(const AxisRecord& record, std::int32_t steps, PositionForm form)
 {
-    bool fromReferenceZero = record.intObjectType == GoniometerStage;
-    if (form == PositionForm::AtConnection)
-        fromReferenceZero = fromReferenceZero || record.intObjectType == RotaryStage;
-    else if (record.dblMinDisplace == -1.0)
+    // Only a goniometer stage counts from a reference zero: the load reads
+    // the zero for no other stage, so a zero left in memory from an earlier
+    // configuration must not shift another stage's position.
+    const bool fromReferenceZero = record.intObjectType == GoniometerStage;
+    if (form == PositionForm::AfterMove && record.dblMinDisplace == -1.0)
         return -1.0;
     // The difference is taken in 64 bits: two 32-bit counts far apart must
     // not wrap around.

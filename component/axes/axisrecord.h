@@ -104,10 +104,12 @@ MinDisplaceResult minimumDisplacement(const AxisRecord& record);
 // screw lead. Lab jacks and other types are left as they are.
 void normaliseForStageType(AxisRecord& record);
 
-// Which stages count their position from the reference zero.
+// Goniometer stages count their position from the reference zero. After a
+// move an axis without stage (-1 per step) reads -1; at connection only
+// configured axes are read.
 enum class PositionForm {
-    AfterMove,    // goniometer stages; an axis without stage (-1 per step) reads -1
-    AtConnection, // rotary and goniometer stages
+    AfterMove,
+    AtConnection,
 };
 
 // Position in millimetres or degrees of the step count, from the record's

@@ -128,15 +128,17 @@ AxisRecord stage(std::int16_t type, double minDisplace, std::int32_t zero)
     return record;
 }
 
-TEST(PositionFromSteps, CountsFromTheReferenceZeroWhereTheFormSaysSo)
+TEST(PositionFromSteps, OnlyAGoniometerCountsFromTheReferenceZero)
 {
     const AxisRecord goniometer = stage(GoniometerStage, 0.00125, 1000);
     EXPECT_DOUBLE_EQ(positionFromSteps(goniometer, 1200, PositionForm::AfterMove), 0.25);
     EXPECT_DOUBLE_EQ(positionFromSteps(goniometer, 1200, PositionForm::AtConnection), 0.25);
 
+    // A zero left in memory from an earlier goniometer configuration does
+    // not shift a rotary stage, at connection or after a move.
     const AxisRecord rotary = stage(RotaryStage, 0.00125, 1000);
     EXPECT_DOUBLE_EQ(positionFromSteps(rotary, 1200, PositionForm::AfterMove), 1.5);
-    EXPECT_DOUBLE_EQ(positionFromSteps(rotary, 1200, PositionForm::AtConnection), 0.25);
+    EXPECT_DOUBLE_EQ(positionFromSteps(rotary, 1200, PositionForm::AtConnection), 1.5);
 
     const AxisRecord translation = stage(TranslationStage, 0.0025, 1000);
     EXPECT_DOUBLE_EQ(positionFromSteps(translation, -400, PositionForm::AtConnection), -1.0);

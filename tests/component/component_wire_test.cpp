@@ -99,9 +99,11 @@ TEST_F(WireTest, PositionSignAtCharacterFive)
     EXPECT_EQ(component.lngStep(0), -12);
 }
 
-TEST_F(WireTest, RotaryStageCountsFromAZeroKeptInMemoryOnlyAtConnection)
+TEST_F(WireTest, RotaryStageDoesNotCountFromAZeroLeftInMemory)
 {
-    // A reference zero left in memory from when the axis was a goniometer.
+    // A reference zero left in memory from when the axis was a goniometer:
+    // the rotary stage's file holds no zero the load would read, so its
+    // position counts from its home.
     component.SetObjectType(3, 3);
     component.SetZeroStep(3, 1000);
     ScriptedChannel* channel = installScriptedController();
@@ -111,10 +113,9 @@ TEST_F(WireTest, RotaryStageCountsFromAZeroKeptInMemoryOnlyAtConnection)
                          {"XiFen", "0"}, {"Zero", "3000"}});
     connectScripted(channel);
     EXPECT_EQ(component.lngZeroPos(3), 1000);
-    EXPECT_DOUBLE_EQ(component.dblPos(3), 6000 * 0.00125);
-    EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_3")), QStringLiteral("7.50000"));
+    EXPECT_DOUBLE_EQ(component.dblPos(3), 7000 * 0.00125);
+    EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_3")), QStringLiteral("8.75000"));
 
-    // After a move the rotary stage counts from its home.
     answerEverythingElseWithOk(channel);
     component.RunStep(3, 0);
     EXPECT_DOUBLE_EQ(component.dblPos(3), 7000 * 0.00125);

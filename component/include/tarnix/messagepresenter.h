@@ -3,6 +3,8 @@
 // one shows a Qt message box; hosts and tests install their own to answer
 // questions by script or to show messages their own way.
 
+#include <tarnix/export.h>
+
 #include <QString>
 #include <optional>
 
@@ -25,7 +27,7 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-class MessagePresenter {
+class TARNIX_EXPORT MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     // Shows the message and returns the button pressed.
@@ -33,7 +35,7 @@ public:
 };
 
 // Shows a modal Qt message box.
-class DefaultMessagePresenter final : public MessagePresenter {
+class TARNIX_EXPORT DefaultMessagePresenter final : public MessagePresenter {
 public:
     MessageAnswer present(const Message& message, QWidget* parent) override;
 };
