@@ -376,10 +376,7 @@ TEST_F(WireTest, DeletingTheComponentWhileItWaitsEndsTheCallQuietly)
     doomed->setMessagePresenter(&presenter);
     auto owned = std::make_unique<ScriptedChannel>();
     ScriptedChannel* channel = owned.get();
-    channel->echoAnd("?R", "OK\n");
-    channel->echoAnd("?V", "V100\n");
-    channel->echoAnd("?H", "H000000\n");
-    channel->echoAnd("?X", "P+0\n");
+    channel->answerAsIdleController();
     installSerialChannel(*doomed, std::move(owned));
     setComponentFolder(folder.path());
     writeAxisParameters(folder.path(), 3, 0, translationStageInMillimetres());

@@ -69,11 +69,7 @@ ScriptedChannel* ComponentTest::installScriptedController(int speed)
 {
     auto channel = std::make_unique<ScriptedChannel>();
     ScriptedChannel* raw = channel.get();
-    raw->echoAnd("?R", "OK\n");
-    raw->echoAnd("?V", "V" + QByteArray::number(speed) + '\n');
-    raw->echoAnd("?H", "H000000\n");
-    for (const char* query : {"?X", "?Y", "?Z", "?r", "?t", "?T"})
-        raw->echoAnd(query, "P+0\n");
+    raw->answerAsIdleController(speed);
     installSerialChannel(component, std::move(channel));
     return raw;
 }

@@ -45,6 +45,15 @@ void ScriptedChannel::echoAnd(const QByteArray& command, const QByteArray& text,
     answer(command, {{command + '\r' + text, delayMs}});
 }
 
+void ScriptedChannel::answerAsIdleController(int speed)
+{
+    echoAnd("?R", "OK\n");
+    echoAnd("?V", "V" + QByteArray::number(speed) + '\n');
+    echoAnd("?H", "H000000\n");
+    for (const char* query : {"?X", "?Y", "?Z", "?r", "?t", "?T"})
+        echoAnd(query, "P+0\n");
+}
+
 void ScriptedChannel::deliver(const QByteArray& bytes, int delayMs) { deliver(QList<Chunk>{{bytes, delayMs}}); }
 
 void ScriptedChannel::deliver(const QList<Chunk>& chunks)

@@ -32,6 +32,9 @@ public:
     void answer(const QByteArray& command, QList<Chunk> chunks) { m_answers[command] = std::move(chunks); }
     // Echo of the command and CR, then the text, in one read.
     void echoAnd(const QByteArray& command, const QByteArray& text, int delayMs = 0);
+    // A controller at rest: answers the handshake, "?V" with the speed, the
+    // zero flags "H000000" and every position query with "P+0".
+    void answerAsIdleController(int speed = 100);
     // Called for every written command (without CR) that has no scripted answer.
     std::function<void(const QByteArray& command)> onUnscripted;
 

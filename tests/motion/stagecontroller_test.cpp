@@ -172,10 +172,7 @@ TEST_F(StageControllerTest, StopAlwaysReachesTheControllerAndAnUnconfiguredPortA
 {
     auto owned = std::make_unique<ScriptedChannel>();
     ScriptedChannel* channel = owned.get();
-    channel->echoAnd("?R", "OK\n");
-    channel->echoAnd("?V", "V100\n");
-    channel->echoAnd("?H", "H000000\n");
-    channel->echoAnd("?X", "P+0\n");
+    channel->answerAsIdleController();
     c->setChannel(std::move(owned));
     QTemporaryDir empty; // no parameter file: nothing configured
     setComponentFolder(empty.path());
