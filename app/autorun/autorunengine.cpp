@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace orvane {
+namespace orvane::autorun {
 
 using tarnix::Message;
 using tarnix::MessageButtons;
@@ -300,4 +300,4 @@ void AutoRunEngine::wake()
         m_waiting->quit();
 }
 
-} // namespace orvane
+} // namespace orvane::autorun

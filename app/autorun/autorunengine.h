@@ -17,7 +17,7 @@
 
 class QEventLoop;
 
-namespace orvane {
+namespace orvane::autorun {
 
 // The panel as the engine sees it.
 class RunPanel {
@@ -96,4 +96,4 @@ private:
     Clock::time_point m_started;
 };
 
-} // namespace orvane
+} // namespace orvane::autorun

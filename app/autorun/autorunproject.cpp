@@ -1,6 +1,6 @@
 #include "autorunproject.h"
 
-namespace orvane {
+namespace orvane::autorun {
 
 using tarnix::Message;
 using tarnix::MessageButtons;
@@ -96,4 +96,4 @@ Message noAxisMessage(int language)
 
 Message information(const QString& text) { return Message{text, QString(), MessageIcon::Information, MessageButtons::Ok}; }
 
-} // namespace orvane
+} // namespace orvane::autorun

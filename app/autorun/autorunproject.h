@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace orvane {
+namespace orvane::autorun {
 
 inline constexpr int kAxisCount = 6;
 inline constexpr int kStepFields = 5;
@@ -80,4 +80,4 @@ tarnix::Message noAxisMessage(int language);
 // Information message with an empty title, the form of most auto-run messages.
 tarnix::Message information(const QString& text);
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -2,7 +2,7 @@
 
 #include <tarnix/brellrun.h>
 
-namespace orvane {
+namespace orvane::autorun {
 
 bool BrellRunDevice::blnConnectStatus() const { return m_component.blnConnectStatus(); }
 bool BrellRunDevice::blnBusyStatus() const { return m_component.blnBusyStatus(); }
@@ -20,4 +20,4 @@ void BrellRunDevice::RunStep(std::int16_t index, std::int32_t steps) { m_compone
 void BrellRunDevice::RunPos(std::int16_t index, double displacement) { m_component.RunPos(index, displacement); }
 void BrellRunDevice::StopRun() { m_component.StopRun(); }
 
-} // namespace orvane
+} // namespace orvane::autorun

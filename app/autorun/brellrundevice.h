@@ -8,7 +8,7 @@ namespace tarnix {
 class BrellRun;
 }
 
-namespace orvane {
+namespace orvane::autorun {
 
 class BrellRunDevice final : public MotionDevice {
 public:
@@ -35,4 +35,4 @@ private:
     tarnix::BrellRun& m_component;
 };
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::autorun {
 
 class MotionDevice {
 public:
@@ -30,4 +30,4 @@ public:
     virtual void StopRun() = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace orvane {
+namespace orvane::autorun {
 namespace {
 
 bool isLeadingSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
@@ -374,4 +374,4 @@ QString Decimal::toString() const
     return digits;
 }
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -12,7 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace orvane {
+namespace orvane::autorun {
 
 // The whole text is one decimal number: sign, digits with an optional point,
 // an optional exponent ("1e3", "-.5", " 2.50 ").
@@ -100,4 +100,4 @@ private:
     int m_scale = 0;
 };
 
-} // namespace orvane
+} // namespace orvane::autorun

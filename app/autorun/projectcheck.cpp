@@ -7,7 +7,7 @@
 #include <limits>
 #include <tuple>
 
-namespace orvane {
+namespace orvane::autorun {
 
 using tarnix::Message;
 using tarnix::MessageButtons;
@@ -762,4 +762,4 @@ std::optional<Message> CheckTravelRangeStepwise(const AutoRunProject& record, co
     }
 }
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace orvane {
+namespace orvane::autorun {
 
 // What the panel shows, as plain data.
 struct AxisRowInput {
@@ -81,4 +81,4 @@ std::optional<tarnix::Message> CheckTravelRange(const AutoRunProject& record, co
 std::optional<tarnix::Message> CheckTravelRangeStepwise(const AutoRunProject& record, const TravelInput& input,
                                                         int language);
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace orvane {
+namespace orvane::autorun {
 
 QByteArray projectFileText(const AutoRunProject& r)
 {
@@ -118,4 +118,4 @@ QString shownProjectName(const QString& path)
     return path.left(3) + QStringLiteral("...") + path.right(30);
 }
 
-} // namespace orvane
+} // namespace orvane::autorun

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace orvane {
+namespace orvane::autorun {
 
 // The file text of a record: the step lines for s = 0 to n − 1, n being the
 // record's step count; no empty line after the last one.
@@ -58,4 +58,4 @@ QString shownProjectName(const QString& path);
 // The filter of both file dialogs.
 inline constexpr const char* kProjectFileFilter = "Auto Run Project(*.arp)|*.arp";
 
-} // namespace orvane
+} // namespace orvane::autorun

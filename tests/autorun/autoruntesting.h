@@ -19,7 +19,7 @@ inline void PrintTo(const Message& m, std::ostream* out)
 }
 } // namespace tarnix
 
-namespace orvane::testing {
+namespace orvane::autorun::testing {
 
 inline constexpr int kEnglish = 1;
 inline constexpr int kChinese = 0;
@@ -29,4 +29,4 @@ inline tarnix::Message withTitle(const QString& text, std::optional<QString> tit
     return tarnix::Message{text, std::move(title), icon, tarnix::MessageButtons::Ok};
 }
 
-} // namespace orvane::testing
+} // namespace orvane::autorun::testing

@@ -3,7 +3,7 @@
 #include "autoruntesting.h"
 #include "numbertext.h"
 
-namespace orvane {
+namespace orvane::autorun {
 namespace {
 
 TEST(NumberText, WholeTextNumbersAndLeadingValues)
@@ -82,4 +82,4 @@ TEST(Decimal, RoundingDivisionAndOverflow)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::autorun

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <random>
 
-namespace orvane {
+namespace orvane::autorun {
 namespace {
 
 using namespace testing;
@@ -355,4 +355,4 @@ TEST(CheckTravelRange, ClosedFormAgreesWithTheSimulationOnRandomProjects)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::autorun

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace orvane {
+namespace orvane::autorun {
 namespace {
 
 using namespace testing;
@@ -168,4 +168,4 @@ TEST(ProjectFile, LongNamesAreShortened)
 }
 
 } // namespace
-} // namespace orvane
+} // namespace orvane::autorun
