@@ -1,0 +1,613 @@
+#include "shell/frmmain.h"
+
+#include "shell/autorunhooks.h"
+#include "shell/autorunpanel.h"
+#include "shell/connectcommand.h"
+#include "shell/cooltoolbar.h"
+#include "shell/messagebox.h"
+#include "shell/panelplacement.h"
+#include "shell/shelltexts.h"
+#include "shell/twips.h"
+
+#include <tarnix/brellrun.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSvgRenderer>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace orvane {
+namespace {
+
+// Window and strip, in twips.
+constexpr int kWindowWidth = 17550;
+constexpr int kWindowHeight = 9915;
+constexpr int kStripHeight = 630;
+constexpr int kStripBandMinHeight = 570;
+constexpr int kStatusBarHeight = 285;
+// Panels and the component inside the manual panel.
+constexpr int kManualPanelWidth = 6420;
+constexpr int kManualPanelHeight = 6495;
+constexpr int kAutoRunPanelWidth = 14055;
+constexpr int kAutoRunPanelHeight = 7875;
+constexpr int kComponentLeft = 30;
+constexpr int kComponentTop = 345;
+constexpr int kToolbarPicturePixels = 32;
+constexpr int kFirstOtherPort = 2;
+constexpr int kLastOtherPort = 15;
+// The unit list entry of steps.
+constexpr int kStepUnit = 2;
+
+QIcon picture(int image)
+{
+    QSvgRenderer renderer(QStringLiteral(":/toolbar/IMG%1.svg").arg(image));
+    QPixmap pixmap(kToolbarPicturePixels, kToolbarPicturePixels);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// A checkable item whose check mark only the commands set: the automatic
+// toggle of a click is undone before the command runs.
+QAction* commandAction(QObject* parent, const QString& name, QObject* receiver, std::function<void()> command)
+{
+    auto* action = new QAction(parent);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    QObject::connect(action, &QAction::triggered, receiver, [action, command = std::move(command)](bool checked) {
+        action->setChecked(!checked);
+        command();
+    });
+    return action;
+}
+
+// The widget's own enabled state, whatever its panel's.
+bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
+
+void setFamily(QWidget* widget, const QString& family)
+{
+    QFont font = widget->font();
+    font.setFamily(family);
+    widget->setFont(font);
+}
+
+} // namespace
+
+FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presenter, QWidget* parent)
+    : QMainWindow(parent), m_settingsFile(settingsFile), m_presenter(presenter)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    if (m_presenter == nullptr) {
+        m_ownPresenter = std::make_unique<QtMessagePresenter>();
+        m_presenter = m_ownPresenter.get();
+    }
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("AR PL UMing CN"),
+                                                        QStringLiteral("Noto Serif CJK SC"),
+                                                        QStringLiteral("Noto Sans CJK SC")});
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setAutoFillBackground(true);
+    QPalette workspace = client->palette();
+    workspace.setColor(QPalette::Window, workspace.color(QPalette::Dark));
+    client->setPalette(workspace);
+    setCentralWidget(client);
+
+    createMenus();
+    createToolbar();
+    createPanels();
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setMinimumHeight(px(kStatusBarHeight));
+    m_status = new QLabel(bar);
+    m_status->setObjectName(QStringLiteral("StatusText"));
+    bar->addWidget(m_status, 1);
+    setStatusBar(bar);
+
+    // The designed outer size; where the window manager adds a frame, the
+    // placement of the panels takes the outer size as it then is.
+    resize(px(kWindowWidth), px(kWindowHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    qApp->installEventFilter(this);
+}
+
+FrmMain::~FrmMain()
+{
+    qApp->removeEventFilter(this);
+    // The component goes after this window's members: it must not keep a
+    // presenter that goes with them.
+    m_component->setMessagePresenter(nullptr);
+}
+
+void FrmMain::createMenus()
+{
+    QMenuBar* menus = menuBar();
+    menus->setObjectName(QStringLiteral("MenuBar"));
+    MnuFile = menus->addMenu(QString());
+    MnuFile->setObjectName(QStringLiteral("MnuFile"));
+    MnuExit = MnuFile->addAction(QString());
+    MnuExit->setObjectName(QStringLiteral("MnuExit"));
+    connect(MnuExit, &QAction::triggered, this, &QWidget::close);
+
+    MnuConnect = menus->addMenu(QString());
+    MnuConnect->setObjectName(QStringLiteral("MnuConnect"));
+    for (int i = 0; i < 2; ++i) {
+        MnuConnectCom[i] = commandAction(MnuConnect, QStringLiteral("MnuConnectCom_%1").arg(i), this,
+                                         [this, i] { connectCommand(i); });
+        MnuConnect->addAction(MnuConnectCom[i]);
+    }
+    MnuComOthers = MnuConnect->addMenu(QString());
+    MnuComOthers->setObjectName(QStringLiteral("MnuComOthers"));
+    for (int i = kFirstOtherPort; i <= kLastOtherPort; ++i) {
+        MnuConnectComOther[i] = commandAction(MnuComOthers, QStringLiteral("MnuConnectComOther_%1").arg(i), this,
+                                              [this, i] { connectCommand(i); });
+        MnuComOthers->addAction(MnuConnectComOther[i]);
+    }
+
+    MnuExtend = menus->addMenu(QString());
+    MnuExtend->setObjectName(QStringLiteral("MnuExtend"));
+    MnuHandRun = commandAction(MnuExtend, QStringLiteral("MnuHandRun"), this, [this] { manualOperationCommand(); });
+    MnuAutoRun = commandAction(MnuExtend, QStringLiteral("MnuAutoRun"), this, [this] { autoRunCommand(); });
+    MnuExtend->addActions({MnuHandRun, MnuAutoRun});
+
+    mnuLanguage = menus->addMenu(QString());
+    mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
+    mnuChinese = commandAction(mnuLanguage, QStringLiteral("mnuChinese"), this, [this] { languageCommand(0); });
+    mnuEnglish = commandAction(mnuLanguage, QStringLiteral("mnuEnglish"), this, [this] { languageCommand(1); });
+    mnuLanguage->addActions({mnuChinese, mnuEnglish});
+}
+
+void FrmMain::createToolbar()
+{
+    m_strip = new QWidget(centralWidget());
+    m_strip->setObjectName(QStringLiteral("CoolBar1"));
+    m_strip->setGeometry(0, 0, px(kWindowWidth), px(kStripHeight));
+    m_strip->setAutoFillBackground(true);
+    m_strip->setPalette(palette());
+    auto* layout = new QVBoxLayout(m_strip);
+    layout->setContentsMargins(2, 0, 2, 0);
+    m_toolbar = new QToolBar(m_strip);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMinimumHeight(px(kStripBandMinHeight));
+    m_toolbar->setIconSize({kToolbarPicturePixels, kToolbarPicturePixels});
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolbar->setMovable(false);
+    layout->addWidget(m_toolbar);
+
+    const auto button = [this](const QString& key, int image, bool checkable) {
+        auto* action = new QAction(picture(image), QString(), m_toolbar);
+        action->setObjectName(key);
+        action->setCheckable(checkable);
+        connect(action, &QAction::triggered, this, [this, action, key](bool checked) {
+            if (action->isCheckable())
+                action->setChecked(!checked); // the command decides whether the button stays pressed
+            toolbarButtonClick(key);
+        });
+        m_toolbar->addAction(action);
+    };
+    button(QStringLiteral("ConnectCom1"), 1, false);
+    button(QStringLiteral("ConnectCom2"), 2, false);
+    m_toolbar->addSeparator();
+    button(QStringLiteral("HandRun"), 3, true);
+    button(QStringLiteral("AutoRun"), 4, true);
+    m_toolbar->addSeparator();
+    button(QStringLiteral("ExitAll"), 7, false);
+}
+
+void FrmMain::createPanels()
+{
+    m_manualPanel = new CoolToolBar(kManualPanelWidth, kManualPanelHeight, centralWidget());
+    m_manualPanel->setObjectName(QStringLiteral("CoolToolBar1"));
+    m_manualPanel->hide();
+    QWidget* control = tarnix::createControl(QStringLiteral("Tarnix.BrellRun"), m_manualPanel);
+    m_component = qobject_cast<tarnix::BrellRun*>(control);
+    Q_ASSERT(m_component != nullptr);
+    m_component->setObjectName(QStringLiteral("BrellRun1"));
+    m_component->move(px(kComponentLeft), px(kComponentTop));
+    m_component->setMessagePresenter(m_presenter);
+    connect(m_manualPanel, &CoolToolBar::CloseClick, this, &FrmMain::manualOperationCommand);
+
+    m_autoRunPanel = new CoolToolBar(kAutoRunPanelWidth, kAutoRunPanelHeight, centralWidget());
+    m_autoRunPanel->setObjectName(QStringLiteral("CoolToolBar2"));
+    m_autoRunPanel->hide();
+    m_autoRun = std::make_unique<AutoRunPanel>(m_autoRunPanel);
+    connect(m_autoRunPanel, &CoolToolBar::CloseClick, this, &FrmMain::autoRunCommand);
+    connect(m_autoRunPanel, &CoolToolBar::GotFocus, this, [this] {
+        if (m_hooks)
+            m_hooks->panelFocused();
+    });
+}
+
+// ---------------------------------------------------------------- start-up
+
+void FrmMain::Form_Load()
+{
+    m_manualPanel->SetStyle(CoolToolBar::kRaisedStyle);
+    m_autoRunPanel->SetStyle(CoolToolBar::kRaisedStyle);
+    ShowManualPanel(true);
+    m_settings = LoadSettings(m_settingsFile);
+    mnuChinese->setChecked(m_settings.intAppLanguage == 0);
+    mnuEnglish->setChecked(m_settings.intAppLanguage != 0);
+    m_autoRun->TxtTotalCyc->setText(QStringLiteral("5"));
+    m_component->setIntLanguage(m_settings.intAppLanguage);
+    if (m_settings.intComPort >= 1 && m_settings.intComPort <= kLastOtherPort + 1)
+        connectCommand(m_settings.intComPort - 1);
+    for (int i = 0; i < kAxisCount; ++i) {
+        const bool available = enabledItself(m_autoRun->ChkAxis[i]);
+        m_autoRun->ChkAxis[i]->setChecked(available);
+        m_autoRun->CboUnit[i]->setEnabled(available);
+        m_autoRun->TxtStartPos[i]->setEnabled(available);
+    }
+    m_flags.blnProjectSaved = true;
+    MainLanguageConversion();
+    // The run's high-resolution clock (std::chrono::steady_clock) needs no set-up.
+}
+
+// ------------------------------------------------------------- connection
+
+QAction* FrmMain::connectItem(int index) const
+{
+    return index < 2 ? MnuConnectCom[std::size_t(index)] : MnuConnectComOther[std::size_t(index)];
+}
+
+void FrmMain::setConnectItemChecked(int index, bool checked)
+{
+    if (QAction* item = connectItem(index))
+        item->setChecked(checked);
+}
+
+void FrmMain::setHandRunImage(int image)
+{
+    m_handRunImage = image;
+    if (auto* action = m_toolbar->findChild<QAction*>(QStringLiteral("HandRun")))
+        action->setIcon(picture(image));
+}
+
+void FrmMain::connectCommand(int index)
+{
+    if (index < 0 || index > kLastOtherPort)
+        return;
+    const int port = index + 1;
+    const LinkState state{m_component->blnConnectStatus(), m_component->blnBusyStatus(), m_flags.blnAutoRunning,
+                          m_component->intCurrentPort()};
+    switch (decideConnect(state, port)) {
+    case ConnectAction::RefuseDisconnectWhileRunning:
+        showMessage(texts::kCannotDisconnect);
+        return;
+    case ConnectAction::RefuseChangeOfPort:
+        showMessage(texts::kNoNeedToChangePort);
+        return;
+    case ConnectAction::RefuseWhileConnecting:
+        showMessage(texts::kStillConnecting);
+        return;
+    case ConnectAction::Disconnect:
+        m_component->PortClose();
+        setHandRunImage(3);
+        setConnectItemChecked(index, false);
+        refreshStatus();
+        return;
+    case ConnectAction::Connect:
+        break;
+    }
+
+    m_status->clear();
+    m_component->PortOpen(std::int16_t(port));
+    if (m_component->blnConnectStatus()) {
+        m_settings.intComPort = std::int16_t(port);
+        setHandRunImage(8);
+        setConnectItemChecked(index, true);
+        if (index >= kFirstOtherPort)
+            manualOperationCommand();
+        SaveSettings(m_settingsFile, m_settings);
+    } else {
+        setHandRunImage(3);
+    }
+    refreshStatus();
+    UpdateAxisChoices();
+}
+
+void FrmMain::UpdateAxisChoices()
+{
+    if (!m_component->blnConnectStatus())
+        return;
+    for (int i = 0; i < kAxisCount; ++i) {
+        const std::int16_t type = m_component->intObjectType(std::int16_t(i));
+        m_autoRun->ChkAxis[i]->setEnabled(type >= 1 && type <= 4);
+    }
+}
+
+void FrmMain::setSimulatorPort(int port)
+{
+    m_simulatorPort = port;
+    refreshStatus();
+}
+
+void FrmMain::refreshStatus()
+{
+    const bool inEnglish = english();
+    if (m_component->blnConnectStatus()) {
+        const bool simulated = m_simulatorPort != 0 && m_component->intCurrentPort() == m_simulatorPort;
+        m_status->setText(simulated ? texts::simulatorInUse(m_simulatorPort, inEnglish) : QString());
+        return;
+    }
+    // Why the last attempt failed, in the language in force; empty after a
+    // success or before any attempt.
+    m_status->setText(m_component->lastConnectionError());
+}
+
+QString FrmMain::statusText() const { return m_status->text(); }
+
+// ------------------------------------------------------------------ panels
+
+void FrmMain::showPanel(CoolToolBar* panel, bool show)
+{
+    if (!show) {
+        panel->hide();
+        return;
+    }
+    panel->show();
+    panel->SetStyle(CoolToolBar::kRaisedStyle);
+    const QRect outer = frameGeometry();
+    const PanelPlace place = placePanel({twips(outer.width()), twips(outer.height()), twips(m_strip->y()),
+                                         twips(m_strip->height()), double(panel->Width()),
+                                         double(panel->Height())});
+    panel->setTop(place.top);
+    panel->setLeft(place.left);
+    panel->raise();
+}
+
+void FrmMain::ShowManualPanel(bool show) { showPanel(m_manualPanel, show); }
+void FrmMain::ShowAutoRunPanel(bool show) { showPanel(m_autoRunPanel, show); }
+
+void FrmMain::manualOperationCommand()
+{
+    const bool wasShown = m_manualPanel->isVisibleTo(this);
+    ShowManualPanel(!wasShown);
+    MnuHandRun->setChecked(!wasShown);
+    m_toolbar->findChild<QAction*>(QStringLiteral("HandRun"))->setChecked(!wasShown);
+}
+
+void FrmMain::autoRunCommand()
+{
+    auto* button = m_toolbar->findChild<QAction*>(QStringLiteral("AutoRun"));
+    if (!m_autoRunPanel->isVisibleTo(this)) {
+        ShowAutoRunPanel(true);
+        MnuAutoRun->setChecked(true);
+        button->setChecked(true);
+        UpdateAxisChoices();
+    } else if (m_flags.blnAutoRunning) {
+        showMessage(texts::kStopProjectFirst);
+    } else {
+        ShowAutoRunPanel(false);
+        MnuAutoRun->setChecked(false);
+        button->setChecked(false);
+    }
+}
+
+void FrmMain::toolbarButtonClick(const QString& key)
+{
+    if (key == u"ConnectCom1")
+        connectCommand(0);
+    else if (key == u"ConnectCom2")
+        connectCommand(1);
+    else if (key == u"HandRun")
+        manualOperationCommand();
+    else if (key == u"AutoRun")
+        autoRunCommand();
+    else if (key == u"ExitAll")
+        close();
+}
+
+// -------------------------------------------------------------------- exit
+
+void FrmMain::closeEvent(QCloseEvent* event)
+{
+    if (m_flags.blnAutoRunning || m_component->blnBusyStatus()) {
+        showMessage(texts::kCannotExit);
+        event->ignore();
+        return;
+    }
+    if (!m_flags.blnProjectSaved) {
+        const auto answer = m_presenter->present(yesNoQuestion(texts::kExitUnsaved.in(english())), this);
+        if (answer != tarnix::MessageAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    m_component->PortClose();
+    event->accept();
+}
+
+// --------------------------------------------------------------- stopping
+
+void FrmMain::stopMotion()
+{
+    if (m_flags.blnAutoRunning)
+        m_autoRun->CmdStop->click();
+    else if (m_component->blnBusyStatus() && m_component->blnConnectStatus())
+        m_component->StopRun();
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool moving = m_flags.blnAutoRunning || (m_component->blnBusyStatus() && m_component->blnConnectStatus());
+        if (widget != nullptr && widget->window() == this && moving) {
+            stopMotion();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- language
+
+bool FrmMain::english() const { return isEnglish(m_settings.intAppLanguage); }
+
+void FrmMain::showMessage(const TextPair& text)
+{
+    m_presenter->present(informationMessage(text.in(english())), this);
+}
+
+void FrmMain::languageCommand(std::int16_t language)
+{
+    mnuChinese->setChecked(language == 0);
+    mnuEnglish->setChecked(language == 1);
+    m_settings.intAppLanguage = language;
+    m_component->setIntLanguage(language);
+    SaveSettings(m_settingsFile, m_settings);
+    MainLanguageConversion();
+}
+
+void FrmMain::applyTypeface()
+{
+    const QString family = english() ? QStringLiteral("Arial") : QStringLiteral("宋体");
+    for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
+        if (widget == m_component || m_component->isAncestorOf(widget) || m_strip->isAncestorOf(widget)
+            || widget == m_strip)
+            continue;
+        const bool carriesText = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)
+                                 || qobject_cast<QComboBox*>(widget) || qobject_cast<QLabel*>(widget)
+                                 || qobject_cast<QTableWidget*>(widget);
+        if (carriesText)
+            setFamily(widget, family);
+    }
+    for (CoolToolBar* panel : {m_manualPanel, m_autoRunPanel}) {
+        QFont font = panel->CaptionFont();
+        font.setFamily(family);
+        panel->setCaptionFont(font);
+    }
+}
+
+void FrmMain::MainLanguageConversion()
+{
+    using namespace texts;
+    const bool e = english();
+    AutoRunPanel& p = *m_autoRun;
+
+    setWindowTitle(kWindowCaption.in(e));
+    applyTypeface();
+
+    MnuFile->setTitle(kMnuFile.in(e));
+    MnuExit->setText(kMnuExit.in(e));
+    MnuConnect->setTitle(kMnuConnect.in(e));
+    MnuConnectCom[0]->setText(kMnuConnectCom1.in(e));
+    MnuConnectCom[1]->setText(kMnuConnectCom2.in(e));
+    MnuComOthers->setTitle(kMnuComOthers.in(e));
+    for (int i = kFirstOtherPort; i <= kLastOtherPort; ++i)
+        MnuConnectComOther[std::size_t(i)]->setText(otherPortCaption(i + 1, e));
+    MnuExtend->setTitle(kMnuExtend.in(e));
+    MnuHandRun->setText(kMnuHandRun.in(e));
+    MnuAutoRun->setText(kMnuAutoRun.in(e));
+    mnuLanguage->setTitle(kMnuLanguage.in(e));
+    mnuChinese->setText(kMnuChinese.in(e));
+    mnuEnglish->setText(kMnuEnglish.in(e));
+
+    const std::pair<const char*, TextPair> tips[] = {{"ConnectCom1", kTipConnectCom1}, {"ConnectCom2", kTipConnectCom2},
+                                                     {"HandRun", kTipHandRun},         {"AutoRun", kTipAutoRun},
+                                                     {"ExitAll", kTipExitAll}};
+    for (const auto& [key, tip] : tips)
+        m_toolbar->findChild<QAction*>(QLatin1String(key))->setToolTip(tip.in(e));
+
+    m_manualPanel->setCaption(kManualPanelCaption.in(e));
+    m_autoRunPanel->setCaption(kAutoRunPanelCaption.in(e));
+
+    for (int i = 0; i < kAxisCount; ++i)
+        p.LblAxis[i]->setText(initialAxisHeading(i, e));
+
+    const bool connected = m_component->blnConnectStatus();
+    for (int i = 0; i < kAxisCount; ++i) {
+        QComboBox* units = p.CboUnit[i];
+        {
+            const QSignalBlocker quiet(units);
+            units->clear();
+            units->addItems(unitEntries(e));
+            units->setCurrentIndex(kStepUnit);
+        }
+        // Selecting step is the unit choice of the axis: while connected it
+        // names the axis with its unit (step is allowed for every stage).
+        if (connected)
+            p.LblAxis[i]->setText(axisWithUnit(i, units->currentText(), e));
+        if (m_hooks)
+            m_hooks->unitChosen(i);
+    }
+
+    p.Label5->setText(kLabel5.in(e));
+    p.Label2->setText(kLabel2.in(e));
+    p.Label4->setText(kLabel4.in(e));
+    for (QLabel* head : {p.Label2, p.Label4}) {
+        QRect place = head->geometry();
+        place.setTop(px(e ? 780 : 915));
+        place.setHeight(px(e ? 470 : 225));
+        head->setGeometry(place);
+    }
+    p.Label1->setText(kLabel1.in(e));
+    for (int i = 0; i < kAxisCount; ++i)
+        p.ChkAxis[i]->setText(axisName(i, e));
+    p.lblProjectName->setText(kLblProjectName.in(e));
+    p.TxtProjectName->setText(kNewProjectName.in(e));
+    p.CmdAdd->setText(kCmdAdd.in(e));
+    p.CmdInsert->setText(kCmdInsert.in(e));
+    p.CmdDelete->setText(kCmdDelete.in(e));
+    p.CmdOpenProject->setText(kCmdOpenProject.in(e));
+    p.CmdSaveProject->setText(kCmdSaveProject.in(e));
+    p.CmdAddProject->setText(kCmdAddProject.in(e));
+    p.Label6[0]->setText(kLabel6.in(e));
+    p.Label7->setText(kLabel7.in(e));
+    p.Label9->setText(kLabel9.in(e));
+    p.CmdBeginAutoRun->setText(kCmdBeginAutoRun.in(e));
+    p.CmdPause->setText(kCmdPause.in(e));
+    p.CmdStop->setText(kCmdStop.in(e));
+    p.CmdStop->setToolTip(kStopToolTip.in(e));
+    p.CmdComeback->setText(kCmdComeback.in(e));
+    p.Label3->setText(kLabel3.in(e));
+
+    applyGridFormat(p.MSFlexGrid1, kGridFormat.in(e));
+    p.MSFlexGrid1->verticalHeader()->setMinimumSectionSize(px(315));
+    if (p.MSFlexGrid1->rowCount() > 0) {
+        QTableWidgetItem* label = p.MSFlexGrid1->item(0, 0);
+        if (label == nullptr) {
+            label = new QTableWidgetItem;
+            label->setFlags(Qt::ItemIsEnabled);
+            p.MSFlexGrid1->setItem(0, 0, label);
+        }
+        label->setText(kFirstStepLabel.in(e));
+    }
+
+    // The axis list of the cell editor, in the new language; the entry chosen
+    // before stays chosen where the list still has it, else the first one.
+    QComboBox* axes = p.CboCellEditor;
+    const int remembered = axes->currentIndex();
+    axes->clear();
+    for (int i = 0; i < kAxisCount; ++i)
+        if (p.ChkAxis[i]->isChecked() && enabledItself(p.ChkAxis[i]))
+            axes->addItem(p.ChkAxis[i]->text());
+    if (axes->count() > 0)
+        axes->setCurrentIndex(remembered >= 0 && remembered < axes->count() ? remembered : 0);
+
+    refreshStatus();
+}
+
+} // namespace orvane

@@ -1,0 +1,134 @@
+#pragma once
+// The main window: the menu, the toolbar strip, the status bar, the manual
+// panel holding the component BrellRun1 and the auto-run panel; start-up,
+// Info.ini, the connect commands, the exit, and the language routine.
+
+#include "shell/settingsfile.h"
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace tarnix {
+class BrellRun;
+class MessagePresenter;
+} // namespace tarnix
+
+namespace orvane {
+
+class AutoRunHooks;
+struct TextPair;
+class CoolToolBar;
+struct AutoRunPanel;
+
+// Run state shared with the auto-run part.
+struct AutoRunFlags {
+    bool blnAutoRunning = false;
+    bool blnStopRequest = false;
+    bool blnPauseRequest = false;
+    bool blnProjectSaved = false;
+    bool blnOpening = false;
+};
+
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `settingsFile` is the path of Info.ini. Messages go through `presenter`
+    // (not owned); null shows Qt message boxes.
+    explicit FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presenter = nullptr,
+                     QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // Start-up, in order: panel styles, the manual panel, Info.ini, language,
+    // automatic connection, axis rows, captions.
+    void Form_Load();
+
+    // Commands of the menu and the toolbar.
+    void connectCommand(int index); // port index + 1; 0 and 1 from MnuConnectCom, 2 to 15 from the submenu
+    void manualOperationCommand();
+    void autoRunCommand();
+    void languageCommand(std::int16_t language); // 0 Chinese, 1 English
+    void toolbarButtonClick(const QString& key);
+
+    void ShowManualPanel(bool show);
+    void ShowAutoRunPanel(bool show);
+    void UpdateAxisChoices();
+    void MainLanguageConversion();
+
+    // Stops whatever moves: the auto-run through its Stop button, a move of
+    // the component through StopRun. Esc anywhere in the window does this.
+    void stopMotion();
+
+    std::int16_t intAppLanguage() const { return m_settings.intAppLanguage; }
+    std::int16_t intComPort() const { return m_settings.intComPort; }
+    AutoRunFlags& flags() { return m_flags; }
+    tarnix::BrellRun* BrellRun1() const { return m_component; }
+    CoolToolBar* CoolToolBar1() const { return m_manualPanel; }
+    CoolToolBar* CoolToolBar2() const { return m_autoRunPanel; }
+    AutoRunPanel& autoRunPanel() const { return *m_autoRun; }
+    tarnix::MessagePresenter& messages() const { return *m_presenter; }
+    QWidget* CoolBar1() const { return m_strip; }
+    // The picture of toolbar button 4: 3 grey, 8 coloured (connected).
+    int handRunImage() const { return m_handRunImage; }
+    QString statusText() const;
+
+    // Not owned; null removes them.
+    void setAutoRunHooks(AutoRunHooks* hooks) { m_hooks = hooks; }
+    // The simulator serves this port (0: none); the status bar says so while connected on it.
+    void setSimulatorPort(int port);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolbar();
+    void createPanels();
+    void showPanel(CoolToolBar* panel, bool show);
+    void showMessage(const TextPair& text);
+    bool english() const;
+    void setHandRunImage(int image);
+    void setConnectItemChecked(int index, bool checked);
+    QAction* connectItem(int index) const;
+    void refreshStatus();
+    void applyTypeface();
+
+    QString m_settingsFile;
+    std::unique_ptr<tarnix::MessagePresenter> m_ownPresenter;
+    tarnix::MessagePresenter* m_presenter;
+    ShellSettings m_settings;
+    AutoRunFlags m_flags;
+    AutoRunHooks* m_hooks = nullptr;
+    int m_simulatorPort = 0;
+    int m_handRunImage = 3;
+
+    QWidget* m_strip = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QLabel* m_status = nullptr;
+    CoolToolBar* m_manualPanel = nullptr;
+    CoolToolBar* m_autoRunPanel = nullptr;
+    tarnix::BrellRun* m_component = nullptr;
+    std::unique_ptr<AutoRunPanel> m_autoRun;
+
+    QMenu* MnuFile = nullptr;
+    QAction* MnuExit = nullptr;
+    QMenu* MnuConnect = nullptr;
+    std::array<QAction*, 2> MnuConnectCom{};
+    QMenu* MnuComOthers = nullptr;
+    std::array<QAction*, 16> MnuConnectComOther{}; // indexes 2 to 15
+    QMenu* MnuExtend = nullptr;
+    QAction* MnuHandRun = nullptr;
+    QAction* MnuAutoRun = nullptr;
+    QMenu* mnuLanguage = nullptr;
+    QAction* mnuChinese = nullptr;
+    QAction* mnuEnglish = nullptr;
+};
+
+} // namespace orvane

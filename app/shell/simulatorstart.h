@@ -1,0 +1,57 @@
+#pragma once
+// Trying the application without a controller ("Orvane --demo", used by
+// scripts/run.sh): when the saved port has no controller configured, the
+// controller simulator brellsim is started on it from the application's
+// folder, as a child process that ends with the application, and a small
+// demo parameter file is written for that port when it has none yet.
+
+#include <QProcess>
+#include <QString>
+
+namespace orvane {
+
+struct DemoPlan {
+    int port = 1;               // the saved port, or 1 when none is saved
+    bool writeSettings = false; // Info.ini names no usable port: save this one
+    int language = 1;           // the language to save with it
+    bool startSimulator = false; // no controller is configured for the port
+    bool writeParameters = false; // ... and the port has no parameter file yet
+};
+
+// A port counts as configured when SerialPorts.ini of the folder maps it to a
+// device that exists and is no pseudo-terminal (those are left behind by
+// simulators).
+bool portIsConfigured(const QString& folder, int port);
+
+// What the demo start does in the folder, from its files.
+DemoPlan planDemo(const QString& folder);
+
+// The parameter file of the port: a translation stage on X, a rotary stage on
+// Y and a goniometer stage on Z. False when it could not be written.
+bool writeDemoParameterFile(const QString& folder, int port);
+
+// The simulator as a child process.
+class SimulatorChild {
+public:
+    SimulatorChild() = default;
+    ~SimulatorChild();
+    SimulatorChild(const SimulatorChild&) = delete;
+    SimulatorChild& operator=(const SimulatorChild&) = delete;
+
+    // Starts `program` on the port, registered in SerialPorts.ini of the
+    // folder, and waits until it names its device. Returns false with the
+    // reason when it could not be started.
+    bool start(const QString& program, int port, const QString& folder, QString* error = nullptr);
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // Asks it to end (it removes its port entry) and waits for it.
+    void stop();
+
+private:
+    QProcess m_process;
+};
+
+// Carries out the plan: Info.ini, the simulator, the parameter file. Returns
+// false with the reason when the simulator could not be started.
+bool prepareDemo(const DemoPlan& plan, const QString& folder, SimulatorChild& simulator, QString* error = nullptr);
+
+} // namespace orvane
