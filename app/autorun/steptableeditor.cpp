@@ -172,8 +172,14 @@ void StepTableEditor::CloseAxisEditor()
 
 void StepTableEditor::onScrolled()
 {
+    // Closing moves the focus back to the table, which would scroll the
+    // current cell into view again: the table stays where it was scrolled.
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
     CloseValueEditor(false);
     CloseAxisEditor();
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
 }
 
 bool StepTableEditor::eventFilter(QObject* watched, QEvent* event)

@@ -116,6 +116,7 @@ TEST_F(StepTableTest, LosingTheFocusCommits)
 TEST_F(StepTableTest, ScrollingWritesToTheCellBeingEdited)
 {
     fill(40);
+    QApplication::processEvents(); // the scroll range follows the rows
     clickCell(1, 2);
     QTest::keyClicks(table->TxtCellEditor(), "99");
     table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
@@ -123,7 +124,7 @@ TEST_F(StepTableTest, ScrollingWritesToTheCellBeingEdited)
     EXPECT_EQ(table->cellText(1, 2), "99");
     // The row now at the top, under the editor's place, is unchanged.
     const int top = table->verticalScrollBar()->value();
-    ASSERT_GT(top, 1);
+    ASSERT_EQ(top, table->verticalScrollBar()->maximum()); // the table stays where it was scrolled
     EXPECT_EQ(table->cellText(top, 2), QString::number(top + 1));
 }
 
