@@ -18,10 +18,10 @@ bool startSimulator(testing::SimulatorProcess& simulator)
 bool openLink(const testing::SimulatorProcess& simulator, ControllerLink& link)
 {
     setComponentFolder(simulator.folder());
-    QString reason;
-    if (link.open(simulator.portNumber(), &reason))
+    if (link.open(simulator.portNumber()))
         return true;
-    std::fprintf(stderr, "link: %s\n", qPrintable(reason));
+    std::fprintf(stderr, "link: cannot open serial port %d (%s)\n", simulator.portNumber(),
+        qPrintable(simulator.devicePath()));
     return false;
 }
 

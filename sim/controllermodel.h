@@ -15,7 +15,7 @@
 
 namespace brellsim {
 
-inline constexpr int kAxisCount = tarnix::protocol::kAxisCount;
+inline constexpr int kAxisCount = 6; // X, Y, Z, R, T1, T2
 inline constexpr int kMaxSpeedNumber = 255;
 
 // Steps per second of a speed number: (n + 1) × 22000 / 720.

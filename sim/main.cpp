@@ -2,10 +2,10 @@
 // benchmarks and trying the programs without the hardware.
 
 #include "common/profilefile.h"
+#include "controllerline.h"
 #include "controllermodel.h"
 #include "link/serialportmap.h"
 #include "pseudoterminal.h"
-#include "replyshaper.h"
 #include "simoptions.h"
 
 #include <QCoreApplication>
@@ -103,22 +103,22 @@ void installStopSignals(sigset_t* waitMask)
 }
 
 // Serves the device until a stop signal, or until the hang-up fault strikes.
-void serve(PseudoTerminal& terminal, ControllerModel& model, ReplyShaper& shaper, CommandLog& log,
+void serve(PseudoTerminal& terminal, ControllerModel& model, ControllerLine& line, CommandLog& log,
     const FaultMode& fault, const sigset_t& waitMask)
 {
     std::optional<double> hangupAt;
     char input[512];
     while (!g_stopSignal) {
-        double now = secondsNow();
-        for (const Reply& reply : model.advance(now))
-            shaper.schedule(reply, now);
+        const double now = secondsNow();
+        for (const ReceivedCommand& received : line.advance(now))
+            log.write(received.at, received.command);
 
-        const QByteArray due = shaper.due(now);
+        const QByteArray due = line.due(now);
         bool outputBlocked = false;
         if (!due.isEmpty()) {
             const ssize_t written = ::write(terminal.masterFd(), due.constData(), std::size_t(due.size()));
             if (written > 0)
-                shaper.drop(written);
+                line.drop(written);
             outputBlocked = written < due.size();
         }
 
@@ -130,10 +130,9 @@ void serve(PseudoTerminal& terminal, ControllerModel& model, ReplyShaper& shaper
         }
 
         // While the device takes no more output, only its becoming writable wakes us for it.
-        std::optional<double> wakeAt = model.nextEventTime();
-        for (const auto& at : {outputBlocked ? std::nullopt : shaper.nextDue(), hangupAt})
-            if (at && (!wakeAt || *at < *wakeAt))
-                wakeAt = at;
+        std::optional<double> wakeAt = line.nextEvent(outputBlocked);
+        if (hangupAt && (!wakeAt || *hangupAt < *wakeAt))
+            wakeAt = hangupAt;
         timespec timeout{};
         if (wakeAt) {
             const double wait = std::max(0.0, *wakeAt - now);
@@ -147,15 +146,10 @@ void serve(PseudoTerminal& terminal, ControllerModel& model, ReplyShaper& shaper
         if (ready <= 0)
             continue;
         if (master.revents & POLLIN) {
+            // What was read starts to cross the line now; the next pass hands it on once it has arrived.
             const ssize_t count = ::read(terminal.masterFd(), input, sizeof input);
-            if (count > 0) {
-                now = secondsNow();
-                for (const Reply& reply : model.receive(QByteArray(input, count), now)) {
-                    if (!reply.echo.isEmpty())
-                        log.write(now, reply.command);
-                    shaper.schedule(reply, now);
-                }
-            }
+            if (count > 0)
+                line.write(QByteArray(input, count), secondsNow());
         } else if (master.revents & (POLLHUP | POLLERR | POLLNVAL)) {
             // The simulator holds the slave open, so this is not a client going away; do not spin on it.
             usleep(20000);
@@ -182,7 +176,7 @@ int main(int argc, char* argv[])
         model.setPosition(axis, steps);
     for (const auto& [axis, limit] : options->limits)
         model.setLimit(axis, limit);
-    ReplyShaper shaper(options->fault, options->paced);
+    ControllerLine line(model, options->fault, options->paced);
     CommandLog log(options->logFile);
     if (log.failed(options->logFile)) {
         std::fprintf(stderr, "cannot write the log %s\n", qPrintable(options->logFile));
@@ -191,6 +185,8 @@ int main(int argc, char* argv[])
 
     sigset_t waitMask;
     installStopSignals(&waitMask);
+    // Wake at the character times themselves, not up to the default 50 µs later.
+    prctl(PR_SET_TIMERSLACK, 1UL);
 
     PseudoTerminal terminal;
     if (!terminal.open(&message)) {
@@ -206,7 +202,7 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     secondsNow(); // the log's times count from here
-    serve(terminal, model, shaper, log, options->fault, waitMask);
+    serve(terminal, model, line, log, options->fault, waitMask);
     terminal.close();
     return 0;
 }

@@ -39,7 +39,7 @@ std::optional<SimOptions> parseOptions(
     const QCommandLineOption folder(QStringLiteral("folder"),
         QStringLiteral("Folder of SerialPorts.ini (default: the simulator's own folder)."), QStringLiteral("dir"), defaultFolder);
     const QCommandLineOption timeScale(QStringLiteral("time-scale"), QStringLiteral("Run motions <f> times faster."), QStringLiteral("f"), QStringLiteral("1"));
-    const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Send at the 9600-baud character time."));
+    const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Pace both directions of the line at the 9600-baud character time."));
     const QCommandLineOption fault(QStringLiteral("fault"),
         QStringLiteral("silent, late:MS, split, garbage, bad-handshake or hangup-in-motion."), QStringLiteral("mode"), QStringLiteral("none"));
     const QCommandLineOption speed(QStringLiteral("speed"), QStringLiteral("Initial speed number 0 to 255 (default 100)."), QStringLiteral("n"), QStringLiteral("100"));

@@ -16,7 +16,7 @@ struct SimOptions {
     int port = 0;        // registered as this serial port number when not 0
     QString folder;      // where SerialPorts.ini is written
     double timeScale = 1.0;
-    bool paced = false;  // send at the 9600-baud character time
+    bool paced = false;  // both directions at the 9600-baud character time
     FaultMode fault;
     int speed = 100;
     std::vector<std::pair<int, std::int64_t>> positions;

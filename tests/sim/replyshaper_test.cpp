@@ -78,7 +78,8 @@ TEST(ReplyShaper, FaultsChangeWhatIsSentAndWhen)
             all += bytes;
         EXPECT_EQ(all, c.expected) << c.fault;
         EXPECT_EQ(sent.size(), c.writeCount) << c.fault;
-        if (!sent.empty())
+        if (!sent.empty()) {
             EXPECT_NEAR(sent.back().first, c.lastAt, 1e-12) << c.fault;
+        }
     }
 }

@@ -35,7 +35,7 @@ bool SimulatorProcess::start(QString* error, int timeoutMs)
     if (!m_folder.isValid())
         return fail(QStringLiteral("no temporary folder"));
     m_process.start(executablePath(),
-        QStringList{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--folder"), m_folder.path(),
+        QStringList{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--folder"), folder(),
             QStringLiteral("--log"), logFilePath()}
             + m_options);
     if (!m_process.waitForStarted(timeoutMs))

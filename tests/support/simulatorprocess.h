@@ -1,8 +1,9 @@
 #pragma once
 // The controller simulator (brellsim) as a child process for tests and
 // benchmarks. It runs in a temporary folder of its own, registered there as
-// serial port N in SerialPorts.ini, logs every command it receives to a file
-// in that folder, and is stopped cleanly when the object goes away.
+// serial port N in SerialPorts.ini (or in another folder's, when asked), logs
+// every command it receives to a file in its own folder, and is stopped
+// cleanly when the object goes away.
 
 #include <QProcess>
 #include <QStringList>
@@ -18,6 +19,11 @@ public:
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
+    // Registers the port in SerialPorts.ini of `folder` instead, e.g. beside
+    // the component library for a host that cannot be pointed elsewhere.
+    // Meant for before start().
+    void registerIn(const QString& folder) { m_portMapFolder = folder; }
+
     // Starts the simulator and waits until it names its device.
     bool start(QString* error = nullptr, int timeoutMs = 5000);
     // Asks it to end (it removes its port entry) and waits for it.
@@ -28,7 +34,8 @@ public:
 
     int portNumber() const { return m_port; }
     const QString& devicePath() const { return m_device; }
-    QString folder() const { return m_folder.path(); }
+    // The folder of its SerialPorts.ini.
+    QString folder() const { return m_portMapFolder.isEmpty() ? m_folder.path() : m_portMapFolder; }
     QString logFilePath() const;
     // The log's lines, "12.345678 X+1500", and the commands alone.
     QStringList logLines() const;
@@ -40,6 +47,7 @@ private:
     int m_port;
     QStringList m_options;
     QTemporaryDir m_folder;
+    QString m_portMapFolder;
     QProcess m_process;
     QString m_device;
 };
