@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#ifndef AUTORUN_NO_QSTRING_PRINTER
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#endif
 
 namespace tarnix {
 inline void PrintTo(const Message& m, std::ostream* out)
