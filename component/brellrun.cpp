@@ -49,6 +49,7 @@ void BrellRun::Private::connectController()
     connect(c, &StageController::animationStarted, q, [this](int axis) { startAnimation(axis); });
     connect(c, &StageController::animationTicked, q, [this](int axis) { animationTick(axis); });
     connect(c, &StageController::settingsRequested, q, [this](int axis) { showSettings(axis); });
+    connectManualAnnouncements();
 }
 
 void BrellRun::Private::createPages()
@@ -69,6 +70,7 @@ void BrellRun::Private::createPages()
         manualPages[std::size_t(axis)] = manual;
         SSTab1->addTab(manual, axisCaption(axis, false));
         connect(manual->cboSpeed, &QComboBox::activated, q, [this, axis] { speedListPicked(axis); });
+        connectManualPage(axis);
 
         auto* settings = new SettingsPage(axis);
         settingsPages[std::size_t(axis)] = settings;

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QComboBox;
 class QTabWidget;
 
 namespace tarnix {
@@ -60,6 +61,14 @@ struct Q_DECL_HIDDEN BrellRun::Private {
     void animationTick(int axis);
     void showSettings(int axis);
     void speedListPicked(int axis);
+
+    // The manual pages' buttons and boxes, and what the pages show of the
+    // manual actions (manualpanel.cpp).
+    void connectManualPage(int axis);
+    void connectManualAnnouncements();
+    void showHistory(int axis, const QString& listName);
+    void enableMotionAreas(bool enabled);
+    void showTravelRows(int axis, bool referenceZero);
 };
 
 } // namespace tarnix

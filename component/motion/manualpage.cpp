@@ -6,11 +6,14 @@
 #include "common/twips.h"
 #include "componenttexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
@@ -105,6 +108,83 @@ ManualPage::ManualPage(int axis, QWidget* parent) : QWidget(parent), m_axis(axis
     fillList(cboSpeed, speedList());
     setSelection(cboSpeed, kHighestSpeedNumber);
     applyLanguage(false, NoRunUnit);
+
+    for (QPushButton* jog : {CmdMoveDown, CmdMoveUp})
+        jog->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            endHeldJog();
+    });
+}
+
+bool ManualPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != CmdMoveDown && watched != CmdMoveUp) {
+        // Watching the whole application while a jog is held: the mouse was
+        // released somewhere else (outside the button, outside the window).
+        if (event->type() == QEvent::MouseButtonRelease)
+            endHeldJog();
+        return false;
+    }
+    auto* button = static_cast<QPushButton*>(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A disabled button (during a homing) takes no press.
+        if (!button->isEnabled())
+            return false;
+        pressJog(button, static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!button->isEnabled())
+            return false;
+        letGoOfJog();
+        emit jogReleased();
+        return true;
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        endHeldJog();
+        return false;
+    case QEvent::EnabledChange:
+        if (!button->isEnabled())
+            endHeldJog();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void ManualPage::pressJog(QPushButton* button, bool leftButton)
+{
+    // One jog at a time: another press waits for the release of the first.
+    if (m_heldJog)
+        return;
+    if (leftButton) {
+        m_heldJog = button;
+        button->setDown(true);
+        qApp->installEventFilter(this);
+    }
+    const QPointer<ManualPage> self(this);
+    emit jogPressed(button == CmdMoveUp ? JogDirection::Up : JogDirection::Down, leftButton);
+    // The jog is over; the component may have gone while it ran.
+    if (self)
+        letGoOfJog();
+}
+
+bool ManualPage::letGoOfJog()
+{
+    if (!m_heldJog)
+        return false;
+    m_heldJog->setDown(false);
+    m_heldJog = nullptr;
+    qApp->removeEventFilter(this);
+    return true;
+}
+
+void ManualPage::endHeldJog()
+{
+    if (letGoOfJog())
+        emit jogReleased();
 }
 
 void ManualPage::createWidgets()

@@ -2,6 +2,15 @@
 // The manual operation page of one axis: position display, jog, increment
 // and target controls, speed list and the buttons for homing, stop,
 // reference zero and settings. The component wires every button.
+//
+// The page tells when a jog begins and ends. A mouse button pressed on a jog
+// button starts a jog (another press while one is held is ignored); the jog
+// ends when a mouse button is released on it, or, while the jog is held,
+// when the mouse is released anywhere else, the window or the application
+// loses the focus, or the button is hidden or disabled. The keyboard does
+// not jog.
+
+#include "motion/manualrules.h"
 
 #include <QWidget>
 
@@ -28,6 +37,9 @@ public:
     // Chinese (an English unit text is translated, any other text stays).
     void applyLanguage(bool english, std::int16_t intRunUnit);
 
+    // A jog button is held down.
+    bool jogHeld() const { return m_heldJog != nullptr; }
+
     // Widgets of the page, named as in the component's design.
     QLineEdit* txtAxisDisplay = nullptr;
     QLineEdit* TxtPosDisplay = nullptr;
@@ -53,11 +65,26 @@ public:
     QPushButton* CmdZeroPort = nullptr;
     QPushButton* CmdUnZeroPos = nullptr;
 
+signals:
+    // A mouse button went down on a jog button. The handler may wait in the
+    // jog's move, and the page may be gone when it returns.
+    void jogPressed(JogDirection direction, bool leftButton);
+    // A mouse button was released on a jog button, or the held jog must end.
+    void jogReleased();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createWidgets();
     void applyUnitTexts(bool english, std::int16_t intRunUnit);
+    void pressJog(QPushButton* button, bool leftButton);
+    // Lets go of the held jog button; true when one was held.
+    bool letGoOfJog();
+    void endHeldJog();
 
     int m_axis;
+    QPushButton* m_heldJog = nullptr;
 };
 
 } // namespace tarnix

@@ -17,6 +17,7 @@
 #include "componentmessages.h"
 #include "link/controllerlink.h"
 #include "link/openfailure.h"
+#include "motion/manualrules.h"
 
 #include <QObject>
 #include <QTimer>
@@ -95,6 +96,33 @@ public:
     // to set up the parameters.
     void PromptAxisSettings();
 
+    // ---- Manual pages (motion/manualoperation.cpp) ---------------------------
+    // What a page does after an action: nothing more, or give the focus back
+    // to the box whose text was refused.
+    enum class BoxFocus { Keep, ToBox };
+    // A mouse button went down on a jog button: the checks, then a move
+    // towards the end of the travel that lasts until the button is released.
+    // Another mouse button than the left one starts nothing.
+    void jogPressed(std::int16_t Index, JogDirection direction, bool leftButton);
+    // A jog button was released (or the jog must end for another reason):
+    // while a move runs the controller is told to stop.
+    void jogReleased();
+    // The increment and target buttons with the text of their box.
+    BoxFocus moveByIncrement(std::int16_t Index, JogDirection direction, const QString& text);
+    BoxFocus moveToTarget(std::int16_t Index, const QString& text);
+    // The user changed the text of the increment or target box: true when the
+    // text is refused (the message was shown); the box then shows "0".
+    bool incrementTextRefused(const QString& text);
+    bool targetTextRefused(std::int16_t Index, const QString& text);
+    // Puts the value at the head of the axis's history list ("RelativePos" or
+    // "AbsolutePos") and into the parameter file.
+    void RecordHistoryValue(std::int16_t Index, QStringView listName, const QString& value);
+    // Return to zero, with the stage type the settings page shows now.
+    void returnToZero(std::int16_t Index, int shownStageType);
+    // Set Zero and Cancel Zero: the reference zero of a goniometer stage.
+    void setZeroHere(std::int16_t Index);
+    void cancelZero(std::int16_t Index);
+
     // ---- Hosting -----------------------------------------------------------
     using MessageSink = std::function<MessageAnswer(const Message&)>;
     void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
@@ -126,6 +154,13 @@ signals:
     void animationTicked(int axis);
     // The settings pages must come up on the axis's page.
     void settingsRequested(int axis);
+    // The first entries of a history list of the axis changed.
+    void historyRecorded(int axis, const QString& listName);
+    // The motion areas and speed frames of all pages are usable or not.
+    void motionAreasEnabled(bool enabled);
+    // The reference zero of the axis was set or removed: its settings page
+    // must come up with the travel rows that belong to the new state.
+    void travelRowsRequested(int axis, bool referenceZero);
 
 private:
     ~StageController() override;
@@ -155,6 +190,19 @@ private:
     std::int32_t replyNumber() const;
     std::int16_t replyNumber16() const;
     void setGoniometerRange(std::int16_t index, std::int32_t value, std::int32_t AxisRecord::*field);
+    // The checks every manual-page action starts with: connected, not busy,
+    // and (when configured is asked for) parameters set up.
+    bool readyForManualAction(bool configured);
+    // The checks of the increment and target buttons up to the limits (C1
+    // to C3, the text of the box, C4): what the page does when they stop
+    // the action, nothing when it goes on.
+    std::optional<BoxFocus> boxActionStops(std::int16_t Index, const QString& text, MessageId notNumber,
+                                           MessageId notWhole);
+    // Moves by `amount` (whole steps, or a displacement in the axis's unit),
+    // then records the box's text in its history.
+    void moveAndRecord(std::int16_t Index, bool inSteps, double amount, QStringView listName, const QString& text);
+    bool referenceZeroButtonAllowed(std::int16_t Index);
+    void storeReferenceZero(std::int16_t Index, std::int32_t zeroSteps);
 
     ControllerLink m_link;
     std::array<AxisRecord, kAxisCount> m_axes{};
@@ -178,6 +226,9 @@ private:
     MessageSink m_sink;
     int m_activeCalls = 0;
     bool m_released = false;
+    // A jog button is held down: a jog whose button is released before its
+    // move starts makes none.
+    bool m_jogHeld = false;
 };
 
 } // namespace tarnix
