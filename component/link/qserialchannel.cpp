@@ -85,7 +85,20 @@ bool QSerialChannel::write(const QByteArray& bytes)
 {
     if (!m_port.isOpen())
         return false;
-    if (m_port.write(bytes) != bytes.size())
+    // A command line is a few bytes: with nothing queued it goes straight to
+    // the device. The port's own write would also arm a wait-until-writable
+    // watch that wakes the event loop once more for nothing.
+    qsizetype written = 0;
+    if (m_port.bytesToWrite() == 0) {
+        const ssize_t n = ::write(m_port.handle(), bytes.constData(), size_t(bytes.size()));
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        written = n < 0 ? 0 : n;
+    }
+    if (written == bytes.size())
+        return true;
+    const QByteArray rest = bytes.mid(written);
+    if (m_port.write(rest) != rest.size())
         return false;
     m_port.flush(); // send now rather than at the next pass of the event loop
     return true;
