@@ -26,6 +26,7 @@ BrellRun::BrellRun(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     registerCaptionFamilies();
     d->createPages();
     d->connectController();
+    d->connectSettingsPanel();
     // The component starts in English; the routine then runs once more.
     setIntLanguage(1);
     d->ComponentLanguageConversion();

@@ -69,6 +69,27 @@ struct Q_DECL_HIDDEN BrellRun::Private {
     void showHistory(int axis, const QString& listName);
     void enableMotionAreas(bool enabled);
     void showTravelRows(int axis, bool referenceZero);
+
+    // The settings panel: opening, the page-change check, leaving a checked
+    // box, Apply, Done and Exit (settingspanel.cpp).
+    enum class ApplyOutcome { NothingToApply, Refused, Applied, AppliedNotSaved };
+    struct PageApplied {
+        ApplyOutcome outcome;
+        QComboBox* refusedBox = nullptr;
+    };
+    // The page the settings tab set shows, so that a page change knows the
+    // page that was left.
+    int settingsPageShown = 0;
+    void connectSettingsPanel();
+    void settingsButtonClicked();
+    void settingsPageChanged(int page);
+    void checkPageChange(int axis);
+    void leavingSettingsBox(int axis, QComboBox* box);
+    bool focusKeptByRefusedBox(int axis) const;
+    PageApplied applySettingsPage(int axis);
+    void applyClicked(int axis);
+    void doneClicked(int axis);
+    void leaveSettings();
 };
 
 } // namespace tarnix

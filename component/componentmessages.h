@@ -45,6 +45,32 @@ enum class MessageId {
     SetLowHighTravel,
     CancelZeroQuestion,
     SetTotalTravel,
+    // Settings pages: leaving a box whose text is no number.
+    TravelNotNumeric,
+    NegativeTravelNotNumeric,
+    PositiveTravelNotNumeric,
+    ScrewLeadNotNumeric,
+    RatioNotNumeric,
+    // Settings pages: the checks of Apply, in their order.
+    StageTypeFromList,
+    RunUnitFromList,
+    RotaryUnitNotMillimetre,
+    GoniometerUnitNotMillimetre,
+    TranslationUnitNotDegree,
+    StepperAngleFromList,
+    RatioNotPositive,
+    ScrewLeadNotPositive,
+    SubdivisionFromList,
+    TravelEmpty,
+    TravelNotPositive,
+    // Settings pages: a number that its record field cannot hold.
+    ScrewLeadTooLarge,
+    RatioTooLarge,
+    TravelTooLarge,
+    NegativeTravelTooLarge,
+    PositiveTravelTooLarge,
+    // Settings pages: Done while no page has a stage type.
+    NoAxisSetUp,
 };
 
 Message componentMessage(MessageId id, bool english, const QString& argument = {});

@@ -7,6 +7,7 @@
 #include "common/twips.h"
 #include "componenttexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -339,15 +340,85 @@ void SettingsPage::applyLanguage(bool inEnglish)
     selectStageType(NoStage);
 }
 
+SettingsPageValues SettingsPage::values() const
+{
+    SettingsPageValues page;
+    page.stageType = selectionOf(CboObjectType);
+    page.runUnit = selectionOf(CboRunUnit);
+    page.motorAngle = selectionOf(CboMotorAngle);
+    page.xiFen = selectionOf(CboXiFen);
+    page.pitchSelection = selectionOf(CboPitch);
+    page.ratioSelection = selectionOf(CboChuanDong);
+    page.pitch = CboPitch->currentText();
+    page.ratio = CboChuanDong->currentText();
+    page.travel = CboTravel->currentText();
+    page.lowTravel = CboLowTravel->currentText();
+    page.highTravel = CboHighTravel->currentText();
+    return page;
+}
+
+QComboBox* SettingsPage::box(SettingsBox which) const
+{
+    switch (which) {
+    case SettingsBox::ObjectType:
+        return CboObjectType;
+    case SettingsBox::RunUnit:
+        return CboRunUnit;
+    case SettingsBox::MotorAngle:
+        return CboMotorAngle;
+    case SettingsBox::XiFen:
+        return CboXiFen;
+    case SettingsBox::Pitch:
+        return CboPitch;
+    case SettingsBox::ChuanDong:
+        return CboChuanDong;
+    case SettingsBox::Travel:
+        return CboTravel;
+    case SettingsBox::LowTravel:
+        return CboLowTravel;
+    case SettingsBox::HighTravel:
+        return CboHighTravel;
+    }
+    return nullptr;
+}
+
+std::optional<SettingsBox> SettingsPage::boxKind(const QObject* widget) const
+{
+    for (SettingsBox which : {SettingsBox::ObjectType, SettingsBox::RunUnit, SettingsBox::MotorAngle,
+                              SettingsBox::XiFen, SettingsBox::Pitch, SettingsBox::ChuanDong, SettingsBox::Travel,
+                              SettingsBox::LowTravel, SettingsBox::HighTravel})
+        if (box(which) == widget)
+            return which;
+    return std::nullopt;
+}
+
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Opening the box's own list or switching windows is no leaving.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            emit leavingBox(qobject_cast<QComboBox*>(watched));
+    auto* left = qobject_cast<QComboBox*>(watched);
+    // A handler giving the focus back takes it from the widget it was going
+    // to: that widget was never entered, and is not left.
+    if (left && event->type() == QEvent::FocusOut && !m_reportingLeave && focusGoesToAnotherWidget(left, *event)) {
+        m_reportingLeave = true;
+        emit leavingBox(left);
+        m_reportingLeave = false;
+        // The handler kept the focus in the box: for the box, it never left.
+        if (left->hasFocus())
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool SettingsPage::focusGoesToAnotherWidget(const QComboBox* box, const QEvent& focusOut)
+{
+    // Opening the box's own list, clicking in it, or switching windows is no
+    // leaving; the focus must go on to another widget of the window. A box
+    // that is being disabled or hidden hands the focus on, but cannot keep it.
+    const auto reason = static_cast<const QFocusEvent&>(focusOut).reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !box->isEnabled()
+        || !box->isVisible())
+        return false;
+    const QWidget* next = QApplication::focusWidget();
+    return next && next != box && next->window() == box->window();
 }
 
 } // namespace tarnix

@@ -3,10 +3,13 @@
 // which mechanics. The page shows a record and lets the user edit it; the
 // component decides when edits are applied, stored and checked.
 
+#include "axes/axissettings.h"
+
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -51,6 +54,14 @@ public:
     // travel in degrees with the list "25", "35".
     void showTravelWithoutReferenceZero();
 
+    // What the page holds now: the selection of every list and the text of
+    // every box that takes a number.
+    SettingsPageValues values() const;
+    // The box of the page that a settings rule names.
+    QComboBox* box(SettingsBox which) const;
+    // Which of the page's boxes this is; nothing for another widget.
+    std::optional<SettingsBox> boxKind(const QObject* widget) const;
+
     // Widgets of the page, named as in the component's design.
     QFrame* Frame3 = nullptr;
     QLabel* Label1 = nullptr;
@@ -79,13 +90,15 @@ public:
 signals:
     // The focus is leaving one of the boxes whose text is checked on leaving
     // (travel, negative and positive travel, screw lead, ratio). A handler
-    // that refuses the text gives the focus back to the box.
+    // that refuses the text gives the focus back to the box; the box then
+    // never lost it.
     void leavingBox(QComboBox* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool focusGoesToAnotherWidget(const QComboBox* box, const QEvent& focusOut);
     void createWidgets();
     void fillListsAtCreation();
     void runStageTypeSelection(int selection, std::int32_t referenceZero);
@@ -96,6 +109,7 @@ private:
     int m_axis;
     bool m_english = false;
     std::function<std::int32_t()> m_referenceZero;
+    bool m_reportingLeave = false;
 };
 
 } // namespace tarnix

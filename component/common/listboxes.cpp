@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace tarnix {
 
@@ -12,6 +14,8 @@ namespace {
 
 // Set while the text of a box is the user's typing rather than an entry.
 constexpr char kTypedProperty[] = "tarnixTypedText";
+// Set while Return or the focus leaving ends the typing in a box.
+constexpr char kEditingEndProperty[] = "tarnixEditingEnds";
 
 void markTyped(QComboBox* box, bool typed)
 {
@@ -33,6 +37,43 @@ protected:
     }
 };
 
+// A list that takes typed text looks the text up among its entries when the
+// user presses Return or leaves the box, and reports the entry found as
+// activated, as a pick would be. A typed text stays typed all the same: only
+// a pick from the list selects an entry. Watches the box and its line edit,
+// which both handle these events.
+class EditingKeepsTypedText final : public QObject {
+public:
+    explicit EditingKeepsTypedText(QComboBox* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!endsEditing(event) || !m_box->property(kTypedProperty).toBool())
+            return QObject::eventFilter(watched, event);
+        // Handled here, with the mark set for exactly this event.
+        const QPointer<QComboBox> box(m_box);
+        box->setProperty(kEditingEndProperty, true);
+        watched->event(event);
+        if (box)
+            box->setProperty(kEditingEndProperty, false);
+        return true;
+    }
+
+private:
+    static bool endsEditing(const QEvent* event)
+    {
+        if (event->type() == QEvent::FocusOut)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+
+    QComboBox* m_box;
+};
+
 } // namespace
 
 QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectName)
@@ -46,7 +87,13 @@ QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectNa
         // The list offers entries; it does not complete what the user types.
         box->setCompleter(nullptr);
         QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [box] { markTyped(box, true); });
-        QObject::connect(box, &QComboBox::activated, box, [box] { markTyped(box, false); });
+        QObject::connect(box, &QComboBox::activated, box, [box] {
+            if (!box->property(kEditingEndProperty).toBool())
+                markTyped(box, false);
+        });
+        auto* editingFilter = new EditingKeepsTypedText(box);
+        box->installEventFilter(editingFilter);
+        box->lineEdit()->installEventFilter(editingFilter);
     }
     else
         box->installEventFilter(new WheelBlocker(box));

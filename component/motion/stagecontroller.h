@@ -12,6 +12,7 @@
 // must outlive it.
 
 #include "axes/axisrecord.h"
+#include "axes/axissettings.h"
 #include "axes/parameterfile.h"
 #include "common/controllerlimits.h"
 #include "componentmessages.h"
@@ -95,6 +96,12 @@ public:
     // Hides the manual pages, shows the settings of axis 0 and asks the user
     // to set up the parameters.
     void PromptAxisSettings();
+
+    // ---- Settings pages (axes/axisapplying.cpp) -----------------------------
+    // Stores an applied settings page into the axis's record and writes it to
+    // the parameter file of the current port. False when the file could not
+    // be written; the record keeps the new values all the same.
+    bool applyAxisSettings(int axis, const AxisSettings& settings);
 
     // ---- Manual pages (motion/manualoperation.cpp) ---------------------------
     // What a page does after an action: nothing more, or give the focus back

@@ -593,18 +593,34 @@ TEST(SettingsPage, ReferenceZeroTravelRows)
 
 TEST(SettingsPage, LeavingACheckedBoxIsReported)
 {
-    SettingsPage page(0);
     std::vector<QComboBox*> leaving;
+    SettingsPage page(0);
+    page.selectStageType(LabJack); // every checked box is enabled
+    page.resize(425, 409);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     QObject::connect(&page, &SettingsPage::leavingBox, [&leaving](QComboBox* box) { leaving.push_back(box); });
-    const auto focusOut = [](QWidget* widget, Qt::FocusReason reason) {
-        QFocusEvent event(QEvent::FocusOut, reason);
-        QCoreApplication::sendEvent(widget, &event);
-    };
-    focusOut(page.CboTravel, Qt::TabFocusReason);
-    focusOut(page.CboChuanDong, Qt::MouseFocusReason);
-    focusOut(page.CboPitch, Qt::PopupFocusReason); // its own list opened
-    focusOut(page.CboRunUnit, Qt::TabFocusReason); // not checked on leaving
+
+    page.CboTravel->setFocus(Qt::MouseFocusReason);
+    page.CboChuanDong->setFocus(Qt::TabFocusReason);   // the travel is left
+    page.CboRunUnit->setFocus(Qt::MouseFocusReason);   // the ratio is left
+    page.CboPitch->setFocus(Qt::MouseFocusReason);     // the running unit is not checked
+    page.CboPitch->showPopup();                        // its own list is no leaving
+    page.CboPitch->hidePopup();
+    page.CboPitch->setEnabled(false);                  // a disabled box hands the focus on
     EXPECT_EQ(leaving, (std::vector<QComboBox*>{page.CboTravel, page.CboChuanDong}));
+
+    // A handler that keeps the focus in the box: it never left, and the
+    // box the focus was going to was never entered, so it is not left either.
+    page.CboRunUnit->setFocus(Qt::MouseFocusReason);
+    leaving.clear();
+    QObject::connect(&page, &SettingsPage::leavingBox, &page, [](QComboBox* box) { box->setFocus(); });
+    page.CboTravel->setFocus(Qt::MouseFocusReason);
+    page.CboChuanDong->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(page.CboTravel->hasFocus());
+    EXPECT_EQ(leaving, (std::vector<QComboBox*>{page.CboTravel}));
+    QObject::disconnect(&page, &SettingsPage::leavingBox, nullptr, nullptr);
 }
 
 // ---- Typefaces ---------------------------------------------------------------
