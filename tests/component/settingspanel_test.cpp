@@ -100,6 +100,16 @@ TEST_F(SettingsPanelTest, SettingsButtonNeedsAConnection)
     EXPECT_TRUE(tabs1()->isVisible());
 }
 
+TEST_F(SettingsPanelTest, SettingsButtonWaitsForTheMoveToEnd)
+{
+    connectScripted(channel, kPort);
+    component.setLinkTimeouts({.motionReply = 0.5}); // the move is never answered
+    QTimer::singleShot(50, [this] { click(QStringLiteral("CmdPara"), 0); });
+    component.RunStep(0, 100);
+    expectMessages({informationMessage(QStringLiteral("The device is busy, Please terminate after use."))});
+    EXPECT_FALSE(tabs2()->isVisible());
+}
+
 TEST_F(SettingsPanelTest, SettingsButtonOpensThePageOfItsAxis)
 {
     writeAxisParameters(folder.path(), kPort, 2, labJackInSteps());
