@@ -133,7 +133,7 @@ QByteArray ControllerModel::answerCommand(const QByteArray& command, double now)
         return stop(now);
     if (command[0] == 'V') {
         const auto speed = digitsValue(QByteArrayView(command).sliced(1));
-        if (!speed || *speed > kMaxSpeedNumber)
+        if (!speed || *speed > tarnix::kHighestSpeedNumber)
             return kRefused;
         m_speed = int(*speed);
         return kOk;

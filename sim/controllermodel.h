@@ -5,6 +5,7 @@
 // only goes forward; motions run against it, so a position query during a
 // motion reports where the axis is at that moment.
 
+#include "common/controllerlimits.h"
 #include "link/protocol.h"
 
 #include <QByteArray>
@@ -15,8 +16,7 @@
 
 namespace brellsim {
 
-inline constexpr int kAxisCount = 6; // X, Y, Z, R, T1, T2
-inline constexpr int kMaxSpeedNumber = 255;
+using tarnix::kAxisCount; // X, Y, Z, R, T1, T2
 
 // Steps per second of a speed number: (n + 1) × 22000 / 720.
 double stepsPerSecond(int speedNumber);

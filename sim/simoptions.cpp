@@ -77,7 +77,7 @@ std::optional<SimOptions> parseOptions(
         return fail(QStringLiteral("bad fault mode"));
     options.fault = *faultMode;
     options.speed = parser.value(speed).toInt(&ok);
-    if (!ok || options.speed < 0 || options.speed > kMaxSpeedNumber)
+    if (!ok || options.speed < 0 || options.speed > tarnix::kHighestSpeedNumber)
         return fail(QStringLiteral("bad speed number"));
     for (const QString& text : parser.values(position)) {
         const auto values = axisValues(text, 1);
