@@ -1,0 +1,337 @@
+#include "autorunwindow.h"
+
+#include "panelrules.h"
+#include "projectcheck.h"
+#include "projectfile.h"
+#include "qtfiledialogs.h"
+#include "steptableeditor.h"
+
+#include "shell/autorunpanel.h"
+#include "shell/cooltoolbar.h"
+#include "shell/frmmain.h"
+
+#include <tarnix/brellrun.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::autorun {
+namespace {
+
+// The widget's own enabled state, whatever its panel's.
+bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
+
+QStringList entriesOf(const QComboBox* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
+// The step table editor in place of the panel's plain table, with its own
+// axis list and value editor.
+StepTableEditor* replaceTable(AutoRunPanel& panel)
+{
+    QTableWidget* plain = panel.MSFlexGrid1;
+    auto* table = new StepTableEditor(plain->parentWidget());
+    table->setGeometry(plain->geometry());
+    table->stackUnder(plain);
+    delete plain;
+    delete panel.CboCellEditor;
+    delete panel.TxtCellEditor;
+    panel.MSFlexGrid1 = table;
+    panel.CboCellEditor = table->CboCellEditor();
+    panel.TxtCellEditor = table->TxtCellEditor();
+    return table;
+}
+
+} // namespace
+
+// The panel's widgets as the run engine sees them.
+class AutoRunCommands::PanelView final : public RunPanel {
+public:
+    explicit PanelView(AutoRunCommands& commands) : m_commands(commands), m_panel(commands.m_panel) { }
+
+    bool checkProject() override { return m_commands.checkProject(); }
+    QString startBoxText(int axis) const override { return m_panel.TxtStartPos[std::size_t(axis)]->text(); }
+    std::vector<QString> stepAxisCells() const override
+    {
+        std::vector<QString> cells;
+        for (const auto& row : m_commands.m_table->StepRows())
+            cells.push_back(row[1]);
+        return cells;
+    }
+    void setAxisLabel(int axis, const QString& text) override { m_panel.LblAxis[std::size_t(axis)]->setText(text); }
+    void setPositionText(int axis, const QString& text) override
+    {
+        m_panel.TxtCurrentPos[std::size_t(axis)]->setText(text);
+    }
+    void setCycleText(const QString& text) override { m_panel.TxtStepDisplay->setText(text); }
+    void setStepText(const QString& text) override { m_panel.TxtStepDisplayA->setText(text); }
+    void setRepetitionText(const QString& text) override { m_panel.TxtStepDisplayB->setText(text); }
+    void setProgress(int bar, double percent) override
+    {
+        m_panel.ProgressBar1[std::size_t(bar)]->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
+    }
+    void setRunTimeText(const QString& text) override { m_panel.LblRunTime->setText(text); }
+    void setRunEnabled(bool enabled) override
+    {
+        m_panel.CmdBeginAutoRun->setEnabled(enabled);
+        m_commands.m_window.flags().blnAutoRunning = !enabled;
+    }
+    void setManualPanelEnabled(bool enabled) override { m_commands.m_window.CoolToolBar1()->setEnabled(enabled); }
+    void setPauseCaption(const QString& text) override { m_panel.CmdPause->setText(text); }
+
+private:
+    AutoRunCommands& m_commands;
+    AutoRunPanel& m_panel;
+};
+
+AutoRunCommands::AutoRunCommands(FrmMain& window, FileDialogs* dialogs)
+    : QObject(&window),
+      m_window(window),
+      m_panel(window.autoRunPanel()),
+      m_table(replaceTable(m_panel)),
+      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtFileDialogs>(&window)),
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
+      m_device(*window.BrellRun1()),
+      m_view(std::make_unique<PanelView>(*this)),
+      m_engine(m_record, m_device, *m_view, window.messages(), [&window] { return int(window.intAppLanguage()); })
+{
+    setObjectName(QStringLiteral("AutoRunCommands"));
+    AutoRunPanel& p = m_panel;
+    connect(m_table, &StepTableEditor::modified, this, [this] { m_window.flags().blnProjectSaved = false; });
+    // Add, Insert and Delete label the steps in the language in force.
+    const auto onTable = [this](void (StepTableEditor::*edit)()) {
+        return [this, edit] {
+            m_table->setLabelLanguage(language());
+            (m_table->*edit)();
+        };
+    };
+    connect(p.CmdAdd, &QPushButton::clicked, this, onTable(&StepTableEditor::Add));
+    connect(p.CmdInsert, &QPushButton::clicked, this, onTable(&StepTableEditor::Insert));
+    connect(p.CmdDelete, &QPushButton::clicked, this, onTable(&StepTableEditor::Delete));
+
+    for (int i = 0; i < kAxisCount; ++i) {
+        connect(p.CboUnit[std::size_t(i)], &QComboBox::activated, this, [this, i] { unitChoice(i); });
+        connect(p.ChkAxis[std::size_t(i)], &QCheckBox::toggled, this, [this, i] { participation(i); });
+    }
+    connect(p.CmdAddProject, &QPushButton::clicked, this, &AutoRunCommands::NewProject);
+    connect(p.CmdSaveProject, &QPushButton::clicked, this, &AutoRunCommands::SaveProject);
+    connect(p.CmdOpenProject, &QPushButton::clicked, this, &AutoRunCommands::OpenProject);
+
+    connect(p.CmdBeginAutoRun, &QPushButton::clicked, this, [this] { m_engine.Run(); });
+    connect(p.CmdPause, &QPushButton::clicked, this, [this] { m_engine.Pause(); });
+    connect(p.CmdStop, &QPushButton::clicked, this, [this] { m_engine.Stop(); });
+    connect(p.CmdComeback, &QPushButton::clicked, &m_window, &FrmMain::autoRunCommand);
+
+    m_engine.InitHighResCounter();
+    m_window.setAutoRunHooks(this);
+}
+
+AutoRunCommands::~AutoRunCommands() = default;
+
+int AutoRunCommands::language() const { return m_window.intAppLanguage(); }
+
+bool AutoRunCommands::takesPart(int axis) const
+{
+    const QCheckBox* box = m_panel.ChkAxis[std::size_t(axis)];
+    return box->isChecked() && enabledItself(box);
+}
+
+QStringList AutoRunCommands::takingPartCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < kAxisCount; ++i)
+        if (takesPart(i))
+            captions << m_panel.ChkAxis[std::size_t(i)]->text();
+    return captions;
+}
+
+void AutoRunCommands::show(const tarnix::Message& message) { m_window.messages().present(message, &m_window); }
+
+void AutoRunCommands::panelFocused() { m_engine.RefreshPositions(); }
+
+// ------------------------------------------------------------- axis rows
+
+void AutoRunCommands::selectUnit(int axis, int position)
+{
+    QComboBox* units = m_panel.CboUnit[std::size_t(axis)];
+    {
+        const QSignalBlocker quiet(units);
+        units->setCurrentIndex(position);
+    }
+    unitChoice(axis);
+}
+
+void AutoRunCommands::unitChoice(int axis)
+{
+    tarnix::BrellRun& component = *m_window.BrellRun1();
+    if (!component.blnConnectStatus())
+        return;
+    QComboBox* units = m_panel.CboUnit[std::size_t(axis)];
+    const int chosen = unitListPosition(units->currentText(), entriesOf(units));
+    if (const auto refusal = unitRefusal(component.intObjectType(std::int16_t(axis)), chosen, language())) {
+        show(*refusal);
+        selectUnit(axis, UnitStep);
+        units->setFocus(Qt::OtherFocusReason);
+    }
+    m_panel.LblAxis[std::size_t(axis)]->setText(axisLabel(axis, units->currentText(), language()));
+}
+
+void AutoRunCommands::participation(int axis)
+{
+    const auto i = std::size_t(axis);
+    const bool on = takesPart(axis);
+    for (QWidget* widget : {static_cast<QWidget*>(m_panel.CboUnit[i]), static_cast<QWidget*>(m_panel.TxtStartPos[i]),
+                            static_cast<QWidget*>(m_panel.LblAxis[i])})
+        widget->setEnabled(on);
+    if (!on) {
+        m_table->setLabelLanguage(language());
+        m_table->RemoveStepsOfAxis(m_panel.ChkAxis[i]->text());
+        if (!m_window.flags().blnOpening && takingPartCaptions().isEmpty()) {
+            show(noAxisMessage(language()));
+            return;
+        }
+    }
+    m_table->RebuildAxisList(takingPartCaptions());
+}
+
+void AutoRunCommands::NewProject()
+{
+    const int lang = language();
+    if (!m_window.flags().blnProjectSaved
+        && m_window.messages().present(unsavedQuestion(lang), &m_window) != tarnix::MessageAnswer::Yes)
+        return;
+    for (int i = 0; i < kAxisCount; ++i) {
+        QComboBox* units = m_panel.CboUnit[std::size_t(i)];
+        {
+            const QSignalBlocker quiet(units);
+            units->clear();
+            units->addItems(unitEntries(lang, UnitListKind::NewProject));
+        }
+        selectUnit(i, UnitStep);
+        m_panel.ChkAxis[std::size_t(i)]->setChecked(i == 0);
+        units->setEnabled(i == 0);
+        m_panel.TxtStartPos[std::size_t(i)]->setEnabled(i == 0);
+    }
+    m_table->ResetToOneEmptyStep();
+    m_window.flags().blnProjectSaved = true;
+    m_panel.TxtProjectName->setText(newProjectName(lang));
+}
+
+// ------------------------------------------------------------ the checks
+
+bool AutoRunCommands::checkProject()
+{
+    ProjectInput input;
+    input.projectName = m_panel.TxtProjectName->text();
+    input.totalCycles = m_panel.TxtTotalCyc->text();
+    for (int i = 0; i < kAxisCount; ++i) {
+        const auto a = std::size_t(i);
+        const QComboBox* units = m_panel.CboUnit[a];
+        input.axes[a] = {m_panel.ChkAxis[a]->isChecked(), enabledItself(m_panel.ChkAxis[a]),
+                         unitListPosition(units->currentText(), entriesOf(units)), m_panel.TxtStartPos[a]->text()};
+    }
+    input.rows = m_table->StepRows();
+
+    const ProjectCheck check = CheckProject(input, language());
+    if (check.record)
+        m_record = *check.record;
+    if (check.message)
+        show(*check.message);
+    const auto axis = std::size_t(std::clamp(check.focusAxis, 0, kAxisCount - 1));
+    switch (check.focus) {
+    case CheckFocus::TotalCycles:
+        m_panel.TxtTotalCyc->setFocus(Qt::OtherFocusReason);
+        break;
+    case CheckFocus::Unit:
+        m_panel.CboUnit[axis]->setFocus(Qt::OtherFocusReason);
+        break;
+    case CheckFocus::StartPos:
+        m_panel.TxtStartPos[axis]->setFocus(Qt::OtherFocusReason);
+        break;
+    case CheckFocus::None:
+        break;
+    }
+    return check.passed;
+}
+
+// ---------------------------------------------------------- project file
+
+void AutoRunCommands::SaveProject()
+{
+    const int lang = language();
+    if (m_engine.blnAutoRunning())
+        return show(busyWithRunMessage(lang));
+    if (!checkProject())
+        return;
+    const QByteArray text = projectFileText(m_record);
+    m_lastFileName = m_record.strProjectName;
+    const auto path = m_dialogs->saveFileName(saveDialogRequest(lang, m_record.strProjectName));
+    if (!path)
+        return;
+    m_lastFileName = *path;
+    if (writeFileAtomically(*path, text))
+        m_window.flags().blnProjectSaved = true;
+    else
+        show(saveFailedMessage(lang, *path));
+}
+
+void AutoRunCommands::OpenProject()
+{
+    const int lang = language();
+    if (m_engine.blnAutoRunning())
+        return show(busyWithRunMessage(lang));
+    const auto path = m_dialogs->openFileName(openDialogRequest(lang, m_lastFileName));
+    if (!path)
+        return;
+    m_lastFileName = *path;
+    const auto content = readProjectFile(readWholeFile(*path), *path);
+    if (!content)
+        return show(openFailedMessage(lang));
+
+    AutoRunFlags& flags = m_window.flags();
+    flags.blnOpening = true;
+    m_panel.TxtProjectName->setText(shownProjectName(*path));
+    QStringList loaded;
+    for (int i = 0; i < kAxisCount; ++i) {
+        const auto a = std::size_t(i);
+        QCheckBox* box = m_panel.ChkAxis[a];
+        if (content->record.axisFlagged(i)) {
+            box->setChecked(true);
+            if (enabledItself(box)) {
+                loaded << box->text();
+                for (QWidget* widget : {static_cast<QWidget*>(m_panel.CboUnit[a]),
+                                        static_cast<QWidget*>(m_panel.LblAxis[a]),
+                                        static_cast<QWidget*>(m_panel.TxtStartPos[a])})
+                    widget->setEnabled(true);
+            }
+            selectUnit(i, content->units[a]);
+            m_panel.LblAxis[a]->setText(axisLabel(i, m_panel.CboUnit[a]->currentText(), lang));
+            m_panel.TxtStartPos[a]->setText(content->startTexts[a]);
+        } else {
+            box->setChecked(false);
+            m_panel.CboUnit[a]->setEnabled(false);
+            selectUnit(i, UnitStep);
+            m_panel.LblAxis[a]->setText(axisLabel(i, m_panel.CboUnit[a]->currentText(), lang));
+            m_panel.LblAxis[a]->setEnabled(false);
+            m_panel.TxtStartPos[a]->setEnabled(false);
+            m_panel.TxtStartPos[a]->setText(QStringLiteral("0"));
+        }
+    }
+    m_panel.TxtTotalCyc->setText(QString::number(content->totalCycles));
+    m_table->setLabelLanguage(lang);
+    m_table->LoadSteps(stepsToShow(*content, loaded, lang));
+    flags.blnOpening = false;
+    m_record = content->record;
+}
+
+} // namespace orvane::autorun

@@ -1,0 +1,239 @@
+// An auto-run of many repetitions against the controller simulator with both
+// directions of its line paced at 9600 baud (brellsim --pace): the time each
+// repetition takes beside the time its exchanges need on the wire.
+//
+// The run engine drives the component BrellRun from the shared library
+// through the device adapter, as in the application. The project: one cycle,
+// one step of axis X by +1 step at speed 255, no delay, repeated N times. A
+// repetition is one move and its position read-back:
+//     "X+1" CR  ->  echo "X+1" CR, the motion, "OK" LF
+//     "?X" CR   ->  echo "?X" CR, "P+<steps>" LF
+// every character 10 bits at 9600 baud. The motion of one step at speed 255
+// lasts 1/7822 s, divided by the simulator's time scale.
+//
+// Options: --repetitions N (default 1000), --time-scale F (default 1000).
+
+#include "autorunengine.h"
+#include "brellrundevice.h"
+
+#include "common/profilefile.h"
+#include "headlesshost.h"
+#include "simulatorprocess.h"
+
+#include <tarnix/brellrun.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dlfcn.h>
+#include <vector>
+
+namespace {
+
+using namespace orvane::autorun;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPort = 11;
+constexpr int kSpeedNumber = 255;
+constexpr double kCharacterSeconds = 10.0 / 9600.0;
+
+QString componentLibraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&tarnix::createControl), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+// Axis X a translation stage shown in steps, beside the component; the file
+// of the port that was there before is put back afterwards.
+class ParameterFile {
+public:
+    explicit ParameterFile(const QString& folder)
+        : m_path(QDir(folder).filePath(QStringLiteral("BrellParameter%1.ini").arg(kPort)))
+    {
+        if (QFile old(m_path); old.open(QIODevice::ReadOnly))
+            m_previous = old.readAll();
+        QFile::remove(m_path);
+        const std::pair<const char*, const char*> keys[] = {{"Type", "1"},         {"RunUnit", "2"}, {"MotorAngle", "0"},
+                                                            {"Pitch", "4"},        {"ChuanDongVal", "0"},
+                                                            {"XiFen", "0"},        {"Travel", "100"}};
+        for (const auto& [key, value] : keys)
+            m_written = tarnix::WriteIniValue(QStringLiteral("Dimension1"), QLatin1String(key), QLatin1String(value),
+                                              m_path)
+                        && m_written;
+    }
+    ~ParameterFile()
+    {
+        QFile::remove(m_path);
+        if (QFile old(m_path); m_previous && old.open(QIODevice::WriteOnly))
+            old.write(*m_previous);
+    }
+    ParameterFile(const ParameterFile&) = delete;
+    ParameterFile& operator=(const ParameterFile&) = delete;
+    bool written() const { return m_written; }
+
+private:
+    QString m_path;
+    std::optional<QByteArray> m_previous;
+    bool m_written = true;
+};
+
+// The panel: the project goes straight through the check; the moment each
+// repetition begins is kept.
+class TimingPanel final : public RunPanel {
+public:
+    TimingPanel(AutoRunProject& record, ProjectInput input) : m_record(record), m_input(std::move(input)) { }
+
+    std::vector<Clock::time_point> repetitionStarts;
+    QString runTime;
+
+    bool checkProject() override
+    {
+        const ProjectCheck check = CheckProject(m_input, 1);
+        if (check.record)
+            m_record = *check.record;
+        return check.passed;
+    }
+    QString startBoxText(int axis) const override { return m_input.axes[std::size_t(axis)].startPos; }
+    std::vector<QString> stepAxisCells() const override { return {m_input.rows.at(0)[1]}; }
+    void setAxisLabel(int, const QString&) override { }
+    void setPositionText(int, const QString&) override { }
+    void setCycleText(const QString&) override { }
+    void setStepText(const QString&) override { }
+    void setRepetitionText(const QString&) override { repetitionStarts.push_back(Clock::now()); }
+    void setProgress(int, double) override { }
+    void setRunTimeText(const QString& text) override { runTime = text; }
+    void setRunEnabled(bool) override { }
+    void setManualPanelEnabled(bool) override { }
+    void setPauseCaption(const QString&) override { }
+
+private:
+    AutoRunProject& m_record;
+    ProjectInput m_input;
+};
+
+// Characters on the line for the repetition that leaves the axis at `steps`.
+int repetitionCharacters(long long steps)
+{
+    const int move = 4 + 4 + 3;                                                   // "X+1\r", echo, "OK\n"
+    const int readBack = 3 + 3 + 2 + int(QByteArray::number(std::llabs(steps)).size()) + 1; // "?X\r", echo, "P+n\n"
+    return move + readBack;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    tarnix::testing::useOffscreenWithoutDisplay();
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Time per repetition of an auto-run beside the wire time."));
+    parser.addHelpOption();
+    const QCommandLineOption repetitionsOption(QStringLiteral("repetitions"), QStringLiteral("Repetitions (default 1000)."),
+                                               QStringLiteral("n"), QStringLiteral("1000"));
+    const QCommandLineOption scaleOption(QStringLiteral("time-scale"),
+                                         QStringLiteral("Simulator time scale of the motions (default 1000)."),
+                                         QStringLiteral("f"), QStringLiteral("1000"));
+    parser.addOption(repetitionsOption);
+    parser.addOption(scaleOption);
+    parser.process(application);
+    const int repetitions = std::max(2, parser.value(repetitionsOption).toInt());
+    const double timeScale = std::max(1.0, parser.value(scaleOption).toDouble());
+
+    const QString folder = componentLibraryFolder();
+    ParameterFile parameters(folder);
+    if (!parameters.written()) {
+        std::fprintf(stderr, "bench_autorun_wire: cannot write the parameter file in %s\n", qPrintable(folder));
+        return 1;
+    }
+    tarnix::testing::SimulatorProcess simulator(
+        kPort, {QStringLiteral("--pace"), QStringLiteral("--time-scale"), QString::number(timeScale)});
+    simulator.registerIn(folder);
+    QString reason;
+    if (!simulator.start(&reason)) {
+        std::fprintf(stderr, "bench_autorun_wire: %s\n", qPrintable(reason));
+        return 1;
+    }
+
+    tarnix::testing::PrintingPresenter presenter;
+    tarnix::BrellRun component;
+    component.setMessagePresenter(&presenter);
+    component.PortOpen(std::int16_t(kPort));
+    if (!component.blnConnectStatus()) {
+        std::fprintf(stderr, "bench_autorun_wire: not connected: %s\n", qPrintable(component.lastConnectionError()));
+        return 1;
+    }
+
+    ProjectInput input;
+    input.projectName = QStringLiteral("wire");
+    input.totalCycles = QStringLiteral("1");
+    input.axes[0] = {true, true, UnitStep, QString::number(component.lngStep(0))};
+    input.rows = {{QStringLiteral("Procedures1"), QStringLiteral("X-Axis"), QStringLiteral("1"),
+                   QString::number(kSpeedNumber), QStringLiteral("0"), QString::number(repetitions)}};
+    AutoRunProject record;
+    TimingPanel panel(record, input);
+    BrellRunDevice device(component);
+    AutoRunEngine engine(record, device, panel, presenter, [] { return 1; });
+    engine.InitHighResCounter();
+    const long long start = component.lngStep(0);
+
+    const qsizetype logBefore = simulator.loggedCommands().size();
+    const Clock::time_point begun = Clock::now();
+    engine.Run();
+    const Clock::time_point ended = Clock::now();
+    const bool arrived = component.lngStep(0) == start + repetitions;
+    // What crossed the line during the run, by command.
+    QMap<QString, int> sent;
+    for (const QString& command : simulator.loggedCommands().mid(logBefore))
+        ++sent[command];
+    component.PortClose();
+    if (int(panel.repetitionStarts.size()) != repetitions || !arrived) {
+        std::fprintf(stderr, "bench_autorun_wire: the run did not make its %d repetitions (%zu shown, position %s)\n",
+                     repetitions, panel.repetitionStarts.size(), arrived ? "reached" : "NOT reached");
+        return 1;
+    }
+
+    // Each repetition from its start to the next one's; the last to the run's end.
+    std::vector<double> perRepetition, wire;
+    double wireTotal = 0;
+    const double motion = 1.0 / ((kSpeedNumber + 1) * 22000.0 / 720.0) / timeScale;
+    for (int r = 0; r < repetitions; ++r) {
+        const Clock::time_point until = r + 1 < repetitions ? panel.repetitionStarts[std::size_t(r + 1)] : ended;
+        perRepetition.push_back(std::chrono::duration<double>(until - panel.repetitionStarts[std::size_t(r)]).count());
+        const double onLine = repetitionCharacters(start + r + 1) * kCharacterSeconds + motion;
+        wire.push_back(onLine);
+        wireTotal += onLine;
+    }
+    const double measuredTotal = std::chrono::duration<double>(ended - panel.repetitionStarts.front()).count();
+    const double mean = measuredTotal / repetitions;
+    const double wireMean = wireTotal / repetitions;
+
+    std::printf("Auto-run of %d repetitions (X +1 step at speed %d, no delay) against brellsim --pace "
+                "--time-scale %g\n",
+                repetitions, kSpeedNumber, timeScale);
+    std::printf("  whole run (Run to its end)       %9.3f s, running time shown %s\n",
+                std::chrono::duration<double>(ended - begun).count(), qPrintable(panel.runTime));
+    std::printf("  per repetition, mean             %9.3f ms\n", mean * 1e3);
+    std::printf("  per repetition, median           %9.3f ms\n", median(perRepetition) * 1e3);
+    std::printf("  wire time per repetition, mean   %9.3f ms (%.1f characters at 9600 baud, motion %.4f ms)\n",
+                wireMean * 1e3, (wireMean - motion) / kCharacterSeconds, motion * 1e3);
+    std::printf("  commands received during the run:");
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        std::printf(" %s x%d", qPrintable(it.key()), it.value());
+    std::printf("\n");
+    std::printf("  above the wire, mean             %9.3f ms (goal within 1 ms)\n", (mean - wireMean) * 1e3);
+    return 0;
+}

@@ -1,0 +1,164 @@
+// The real Orvane program on a private X display against the simulator: the
+// user opens the auto-run panel, composes a step in the table with the
+// floating editors, sets the cycles and runs the project; the simulator sees
+// every repetition of every cycle.
+
+#include "programfolder.h"
+#include "simulatorprocess.h"
+#include "xsession.h"
+
+#include "autorunwindow.h"
+#include "steptableeditor.h"
+
+#include "shell/autorunpanel.h"
+#include "shell/frmmain.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace orvane::testing {
+namespace {
+
+XServer* server = nullptr;
+constexpr int kPort = 2;
+const QString kTitle = QStringLiteral("Orvane Motion Control");
+
+// Where the program's widgets lie in its main window, measured on a window
+// built the same way in this process (same display, same fonts), never put on
+// the screen.
+struct Places {
+    QPoint autoRunButton;
+    std::array<QPoint, 6> firstStepCells;
+    QPoint totalCycles;
+    QPoint run;
+};
+
+Places measurePlaces(const QString& folder)
+{
+    FrmMain measure(QDir(folder).filePath(QStringLiteral("measure.ini")));
+    auto* commands = new autorun::AutoRunCommands(measure);
+    measure.setAttribute(Qt::WA_DontShowOnScreen);
+    measure.languageCommand(1);
+    measure.show();
+    QApplication::processEvents();
+    measure.autoRunCommand();
+    QApplication::processEvents();
+    const auto centre = [&](QWidget* widget) { return widget->mapTo(&measure, widget->rect().center()); };
+    Places places;
+    auto* toolbar = measure.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    places.autoRunButton = centre(toolbar->widgetForAction(measure.findChild<QAction*>(QStringLiteral("AutoRun"))));
+    autorun::StepTableEditor& table = commands->table();
+    for (int c = 0; c < 6; ++c) {
+        const QRect cell = table.visualRect(table.model()->index(0, c));
+        places.firstStepCells[std::size_t(c)] = table.viewport()->mapTo(&measure, cell.center());
+    }
+    places.totalCycles = centre(measure.autoRunPanel().TxtTotalCyc);
+    places.run = centre(measure.autoRunPanel().CmdBeginAutoRun);
+    return places;
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environmentFor(server->display()));
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool typeText(const QString& text) { return xdotool({"type", "--delay", "40", text}); }
+bool pressKeys(const QString& keys) { return xdotool({"key", "--delay", "40", keys}); }
+void settle() { QThread::msleep(300); }
+
+qsizetype countOf(const tarnix::testing::SimulatorProcess& simulator, const QString& command)
+{
+    return simulator.loggedCommands().count(command);
+}
+
+bool waitForCount(const tarnix::testing::SimulatorProcess& simulator, const QString& command, qsizetype count,
+                  int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (countOf(simulator, command) >= count)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+TEST(OrvaneAutoRun, ComposesAProjectInThePanelAndRunsItOnTheController)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(copyProgram(folder.path(), ORVANE_PATH, TARNIX_PATH, TARNIX_SONAME));
+    ASSERT_TRUE(writeStartSettings(folder.path(), kPort));
+    ASSERT_TRUE(writeTwoAxes(folder.path(), kPort));
+    tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
+    simulator.registerIn(folder.path());
+    QString reason;
+    ASSERT_TRUE(simulator.start(&reason)) << reason.toStdString();
+
+    QProcess orvane;
+    orvane.setProcessEnvironment(environmentFor(server->display()));
+    orvane.setProcessChannelMode(QProcess::ForwardedChannels);
+    orvane.start(QDir(folder.path()).filePath(QStringLiteral("Orvane")), {});
+    ASSERT_TRUE(orvane.waitForStarted(5000));
+    const auto window = waitForWindow(server->display(), kTitle, 20000);
+    ASSERT_TRUE(window.has_value()) << "no main window appeared";
+    const Places places = measurePlaces(folder.path());
+    const QPoint origin = window->geometry.topLeft();
+    const auto click = [&](const QPoint& at) {
+        const bool clicked = clickAt(server->display(), origin + at);
+        settle();
+        return clicked;
+    };
+
+    ASSERT_TRUE(click(places.autoRunButton));
+    // Step 1: the axis list offers X first; the value cells take typed texts.
+    ASSERT_TRUE(click(places.firstStepCells[1]));
+    const char* const values[] = {"200", "255", "0", "3"};
+    for (int c = 2; c <= 5; ++c) {
+        ASSERT_TRUE(click(places.firstStepCells[std::size_t(c)]));
+        ASSERT_TRUE(typeText(QLatin1String(values[c - 2])));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    }
+    ASSERT_TRUE(click(places.totalCycles));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(typeText(QStringLiteral("2")));
+    const qsizetype before = countOf(simulator, QStringLiteral("X+200"));
+
+    ASSERT_TRUE(click(places.run));
+    EXPECT_TRUE(waitForCount(simulator, QStringLiteral("X+200"), before + 6, 30000))
+        << simulator.loggedCommands().join(' ').toStdString();
+    settle();
+    EXPECT_EQ(countOf(simulator, QStringLiteral("X+200")), before + 6);
+    EXPECT_TRUE(simulator.loggedCommands().contains(QStringLiteral("V255")));
+
+    orvane.terminate();
+    EXPECT_TRUE(orvane.waitForFinished(5000));
+}
+
+} // namespace
+} // namespace orvane::testing
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    orvane::testing::XServer xserver;
+    QString reason;
+    if (!xserver.start(&reason)) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 1;
+    }
+    orvane::testing::server = &xserver;
+    qputenv("DISPLAY", xserver.display().toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
