@@ -8,8 +8,11 @@
 // repetition is one move and its position read-back:
 //     "X+1" CR  ->  echo "X+1" CR, the motion, "OK" LF
 //     "?X" CR   ->  echo "?X" CR, "P+<steps>" LF
-// every character 10 bits at 9600 baud. The motion of one step at speed 255
-// lasts 1/7822 s, divided by the simulator's time scale.
+// every character 10 bits at 9600 baud, paced as the simulator paces them: a
+// command is received when its last character has crossed (one character
+// time each); the reply's first character leaves at once and each further
+// one a character time after the one before. The motion of one step at speed
+// 255 lasts 1/7822 s, divided by the simulator's time scale.
 //
 // Options: --repetitions N (default 1000), --time-scale F (default 1000).
 
@@ -119,11 +122,12 @@ private:
     ProjectInput m_input;
 };
 
-// Characters on the line for the repetition that leaves the axis at `steps`.
+// Character times on the line for the repetition that leaves the axis at
+// `steps`: each exchange's command, and its reply but for the first character.
 int repetitionCharacters(long long steps)
 {
-    const int move = 4 + 4 + 3;                                                   // "X+1\r", echo, "OK\n"
-    const int readBack = 3 + 3 + 2 + int(QByteArray::number(std::llabs(steps)).size()) + 1; // "?X\r", echo, "P+n\n"
+    const int move = 4 + (4 + 3 - 1);                                                   // "X+1\r"; echo, "OK\n"
+    const int readBack = 3 + (3 + 2 + int(QByteArray::number(std::llabs(steps)).size()) + 1 - 1); // "?X\r"; echo, "P+n\n"
     return move + readBack;
 }
 
@@ -228,12 +232,16 @@ int main(int argc, char* argv[])
                 std::chrono::duration<double>(ended - begun).count(), qPrintable(panel.runTime));
     std::printf("  per repetition, mean             %9.3f ms\n", mean * 1e3);
     std::printf("  per repetition, median           %9.3f ms\n", median(perRepetition) * 1e3);
-    std::printf("  wire time per repetition, mean   %9.3f ms (%.1f characters at 9600 baud, motion %.4f ms)\n",
+    std::printf("  wire time per repetition, mean   %9.3f ms (%.1f character times at 9600 baud, motion %.4f ms)\n",
                 wireMean * 1e3, (wireMean - motion) / kCharacterSeconds, motion * 1e3);
     std::printf("  commands received during the run:");
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
         std::printf(" %s x%d", qPrintable(it.key()), it.value());
     std::printf("\n");
+    std::vector<double> above;
+    for (std::size_t r = 0; r < perRepetition.size(); ++r)
+        above.push_back(perRepetition[r] - wire[r]);
     std::printf("  above the wire, mean             %9.3f ms (goal within 1 ms)\n", (mean - wireMean) * 1e3);
+    std::printf("  above the wire, median           %9.3f ms\n", median(above) * 1e3);
     return 0;
 }

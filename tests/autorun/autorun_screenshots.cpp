@@ -1,0 +1,106 @@
+// Writes the documentation's pictures of the auto-run panel, connected to the
+// simulator, in English and in Chinese: with a project opened from its file,
+// and after that project has run.
+//
+// Usage: autorun_screenshots <folder>
+//   writes autorun-en.png, autorun-run-en.png, autorun-zh.png, autorun-run-zh.png
+
+#include "recordingpresenter.h"
+#include "simulatorprocess.h"
+
+#include "autorunwindow.h"
+
+#include "shell/autorunpanel.h"
+#include "shell/cooltoolbar.h"
+#include "shell/frmmain.h"
+#include "shell/settingsfile.h"
+#include "shell/simulatorstart.h"
+
+#include <tarnix/brellrun.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// Opens the one project file it was given.
+class OneFile final : public orvane::autorun::FileDialogs {
+public:
+    explicit OneFile(QString path) : m_path(std::move(path)) { }
+    std::optional<QString> saveFileName(const orvane::autorun::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> openFileName(const orvane::autorun::FileDialogRequest&) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Two cycles: X (translation stage, mm) out and back, Y (rotary stage, degrees) turned.
+const char kProject[] = "110000\t2\r\n"
+                        "5\t0\t0\t0\t0\t0\r\n"
+                        "0\t1\t2\t2\t2\t2\r\n"
+                        "3\r\n"
+                        "0\t2.5\t120\t0.1\t2\r\n"
+                        "1\t15\t200\t0\t1\r\n"
+                        "0\t-5\t120\t0.2\t1\r\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: autorun_screenshots <folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QString componentFolder = QCoreApplication::applicationDirPath();
+    constexpr int kPort = 1;
+    const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
+    QFile::remove(parameters);
+    orvane::writeDemoParameterFile(componentFolder, kPort);
+    tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
+    simulator.registerIn(componentFolder);
+    QString reason;
+    if (!simulator.start(&reason)) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 1;
+    }
+    QTemporaryDir settings;
+    const QString projectPath = settings.filePath(QStringLiteral("sample scan.arp"));
+    if (QFile file(projectPath); !file.open(QIODevice::WriteOnly) || file.write(kProject) != qint64(sizeof kProject - 1))
+        return 1;
+
+    for (const auto& [language, suffix] : {std::pair{1, "en"}, std::pair{0, "zh"}}) {
+        const QString info = orvane::settingsFilePath(settings.path());
+        orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)});
+        tarnix::testing::RecordingPresenter presenter; // the completion message is not drawn
+        OneFile dialogs(projectPath);
+        orvane::FrmMain window(info, &presenter);
+        new orvane::autorun::AutoRunCommands(window, &dialogs);
+        window.setSimulatorPort(kPort);
+        window.Form_Load();
+        if (window.CoolToolBar1()->isVisible())
+            window.manualOperationCommand();
+        window.show();
+        window.autoRunCommand();
+        orvane::AutoRunPanel& panel = window.autoRunPanel();
+        panel.CmdOpenProject->click();
+        QApplication::processEvents();
+        window.grab().save(out.filePath(QStringLiteral("autorun-%1.png").arg(QLatin1String(suffix))));
+        panel.CmdBeginAutoRun->click();
+        QApplication::processEvents();
+        window.grab().save(out.filePath(QStringLiteral("autorun-run-%1.png").arg(QLatin1String(suffix))));
+        for (const tarnix::Message& message : presenter.shown)
+            std::printf("%s: %s\n", suffix, qPrintable(message.text));
+        window.BrellRun1()->PortClose();
+        window.flags().blnProjectSaved = true;
+    }
+    QFile::remove(parameters);
+    return 0;
+}
