@@ -98,6 +98,13 @@ protected:
         return at<QWidget>(name, axis)->isEnabledTo(at<QWidget>("ManualPage", axis));
     }
     QTabWidget* tabs(const char* name) const { return m_component.findChild<QTabWidget*>(QLatin1String(name)); }
+    // Shows the component as the active window, as a user sees it.
+    bool shownActive() const
+    {
+        m_component.show();
+        m_component.activateWindow();
+        return QTest::qWaitForWindowActive(&m_component);
+    }
     // Clicks the button on its page, brought to the front first.
     void click(const char* name, int axis) const
     {
@@ -119,9 +126,7 @@ protected:
 
     void SetUp() override
     {
-        component.show();
-        component.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&component));
+        ASSERT_TRUE(shownActive());
         channel = installScriptedController();
         channel->onUnscripted = [this](const QByteArray& command) {
             commandHeard(command);
@@ -555,9 +560,7 @@ protected:
 
     void SetUp() override
     {
-        component.show();
-        component.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&component));
+        ASSERT_TRUE(shownActive());
         startSimulator({"--speed", "100", "--position", "X:30000"});
         connectWith({{0, translationStageInMillimetres()}, {2, rotaryStageInDegrees()}});
         newCommands();
