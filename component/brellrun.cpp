@@ -9,6 +9,7 @@
 #include "motion/manualpage.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QTabWidget>
 
@@ -100,6 +101,8 @@ void BrellRun::Private::ComponentLanguageConversion()
         SSTab1->setTabText(axis, caption);
         SSTab2->setTabText(axis, caption);
         manualPages[std::size_t(axis)]->applyLanguage(inEnglish, record.intRunUnit);
+        // The application stops whatever moves on Esc; the button says so.
+        manualPages[std::size_t(axis)]->CmdStopRun->setToolTip(kStopToolTip.in(inEnglish));
         showSpeedAfterLanguageChange(axis);
         settingsPages[std::size_t(axis)]->applyLanguage(inEnglish);
         // Refilling the lists left the page on stage type 0; show the record

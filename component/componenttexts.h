@@ -37,6 +37,7 @@ inline constexpr Bilingual kSpeedFrameCaption{u"Speed", u"速度选择"};
 inline constexpr Bilingual kSettingsButtonCaption{u"Settings", u"参数设置"};
 inline constexpr Bilingual kReturnToZeroCaption{u"Return to Zero", u"归    零"};
 inline constexpr Bilingual kStopCaption{u"Stop", u"停    止"};
+inline constexpr Bilingual kStopToolTip{u"Stop the motion (Esc)", u"停止运动（Esc）"};
 inline constexpr Bilingual kSetZeroCaption{u"Set Zero", u"设置零位"};
 inline constexpr Bilingual kCancelZeroCaption{u"Cancel Zero", u"取消零位"};
 
