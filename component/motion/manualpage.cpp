@@ -121,8 +121,10 @@ bool ManualPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != CmdMoveDown && watched != CmdMoveUp) {
         // Watching the whole application while a jog is held: the mouse was
-        // released somewhere else (outside the button, outside the window).
-        if (event->type() == QEvent::MouseButtonRelease)
+        // released over another widget, of this window or another one. (The
+        // window sees every release before its widget does; the button's own
+        // release is handled below.)
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
             endHeldJog();
         return false;
     }

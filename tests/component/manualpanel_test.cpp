@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -582,6 +583,7 @@ TEST_F(JogTest, AReleaseDuringTheMoveStopsTheAxisWhereItIs)
     // could swallow the release.
     QTimer::singleShot(100, &component, [up] { QTest::mousePress(up, Qt::RightButton); });
     EXPECT_TRUE(jogUntil(up, [up] { QTest::mouseRelease(up, Qt::LeftButton); }));
+    QTest::mouseRelease(up, Qt::RightButton); // nothing left to stop
     // Up runs to the end of the travel: 25 mm from 75 mm.
     EXPECT_EQ(newCommands(), QStringList({"?R", "X+10000", "S", "?X"}));
     const std::int32_t stoppedAt = component.lngStep(0);
@@ -590,6 +592,15 @@ TEST_F(JogTest, AReleaseDuringTheMoveStopsTheAxisWhereItIs)
     EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_0")), QString::number(stoppedAt * 0.0025, 'f', 3));
     EXPECT_FALSE(up->isDown());
     EXPECT_FALSE(component.blnBusyStatus());
+
+    // As the platform delivers them, through the window: the release, far
+    // from the button, still reaches it, and the axis is stopped once.
+    QWindow* window = component.windowHandle();
+    QTimer::singleShot(300, &component, [window] { QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(2, 2)); });
+    const QPoint onButton = up->mapTo(&component, up->rect().center());
+    EXPECT_LT(secondsTaken([&] { QTest::mousePress(window, Qt::LeftButton, {}, onButton); }), 5.0);
+    EXPECT_EQ(newCommands(), QStringList({"?R", QStringLiteral("X+%1").arg(40000 - stoppedAt), "S", "?X"}));
+    EXPECT_FALSE(up->isDown());
 
     // A rotary stage jogs open-ended; Down at once after.
     EXPECT_TRUE(jogUntil(at("CmdMoveDown", 2), [this] { QTest::mouseRelease(at("CmdMoveDown", 2), Qt::LeftButton); }));
