@@ -96,7 +96,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 {
     setObjectName(QStringLiteral("FrmMain"));
     if (m_presenter == nullptr) {
-        m_ownPresenter = std::make_unique<QtMessagePresenter>();
+        m_ownPresenter = std::make_unique<tarnix::DefaultMessagePresenter>();
         m_presenter = m_ownPresenter.get();
     }
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});

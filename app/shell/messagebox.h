@@ -1,15 +1,11 @@
 #pragma once
 // The application's message boxes go through the component's presenter
-// interface, so tests answer them by script. This one shows Qt message boxes.
+// interface, so tests answer them by script; the program shows them with the
+// component's own Qt message boxes (tarnix::DefaultMessagePresenter).
 
 #include <tarnix/messagepresenter.h>
 
 namespace orvane {
-
-class QtMessagePresenter final : public tarnix::MessagePresenter {
-public:
-    tarnix::MessageAnswer present(const tarnix::Message& message, QWidget* parent) override;
-};
 
 // An information message with an empty title and an OK button.
 tarnix::Message informationMessage(const QString& text);
