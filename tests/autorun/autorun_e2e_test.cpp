@@ -4,6 +4,7 @@
 // every repetition of every cycle.
 
 #include "programfolder.h"
+#include "programrun.h"
 #include "simulatorprocess.h"
 #include "xsession.h"
 
@@ -95,22 +96,13 @@ bool waitForCount(const tarnix::testing::SimulatorProcess& simulator, const QStr
 
 TEST(OrvaneAutoRun, ComposesAProjectInThePanelAndRunsItOnTheController)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(copyProgram(folder.path(), ORVANE_PATH, TARNIX_PATH, TARNIX_SONAME));
-    ASSERT_TRUE(writeStartSettings(folder.path(), kPort));
-    ASSERT_TRUE(writeTwoAxes(folder.path(), kPort));
-    tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
-    simulator.registerIn(folder.path());
-    QString reason;
-    ASSERT_TRUE(simulator.start(&reason)) << reason.toStdString();
-
-    QProcess orvane;
-    orvane.setProcessEnvironment(environmentFor(server->display()));
-    orvane.setProcessChannelMode(QProcess::ForwardedChannels);
-    orvane.start(QDir(folder.path()).filePath(QStringLiteral("Orvane")), {});
-    ASSERT_TRUE(orvane.waitForStarted(5000));
-    const auto window = waitForWindow(server->display(), kTitle, 20000);
-    ASSERT_TRUE(window.has_value()) << "no main window appeared";
+    ProgramRun run;
+    const QString failure = run.start(kPort, server->display(), kTitle, ORVANE_PATH, TARNIX_PATH, TARNIX_SONAME);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QTemporaryDir& folder = run.folder;
+    const tarnix::testing::SimulatorProcess& simulator = *run.simulator;
+    QProcess& orvane = run.orvane;
+    const auto& window = run.window;
     const Places places = measurePlaces(folder.path());
     const QPoint origin = window->geometry.topLeft();
     const auto click = [&](const QPoint& at) {
