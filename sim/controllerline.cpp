@@ -7,6 +7,12 @@ ControllerLine::ControllerLine(ControllerModel& model, FaultMode fault, bool pac
     , m_receiver(paced ? kCharacterTime : 0.0)
     , m_shaper(fault, paced)
 {
+    if (fault.kind == FaultKind::Error)
+        m_model.setRefusal([fault](const QByteArray& command) -> std::optional<QByteArray> {
+            if (!fault.appliesTo(command))
+                return std::nullopt;
+            return "ERR" + QByteArray::number(fault.errorCode) + '\n';
+        });
 }
 
 void ControllerLine::write(const QByteArray& bytes, double now) { m_receiver.write(bytes, now); }

@@ -115,6 +115,9 @@ QByteArray ControllerModel::answerCommand(const QByteArray& command, double now)
         return {};
     if (command.size() > kMaxLineLength)
         return kRefused;
+    if (m_refusal)
+        if (auto refusal = m_refusal(command))
+            return *refusal;
     if (command == "?R")
         return kOk;
     if (command == "?V")

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     void setSpeed(int speedNumber);
     void setPosition(int axis, std::int64_t steps);
     void setLimit(int axis, TravelLimit limit);
+    // A command this gives an answer for is answered so and not carried out.
+    using Refusal = std::function<std::optional<QByteArray>(const QByteArray& command)>;
+    void setRefusal(Refusal refusal) { m_refusal = std::move(refusal); }
 
     int speed() const { return m_speed; }
     std::int64_t position(int axis, double now) const;
@@ -89,6 +93,7 @@ private:
     std::array<std::optional<TravelLimit>, kAxisCount> m_limits{};
     std::optional<Motion> m_motion;
     QByteArray m_pendingLine;
+    Refusal m_refusal;
 };
 
 } // namespace brellsim

@@ -41,12 +41,16 @@ std::optional<SimOptions> parseOptions(
     const QCommandLineOption timeScale(QStringLiteral("time-scale"), QStringLiteral("Run motions <f> times faster."), QStringLiteral("f"), QStringLiteral("1"));
     const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Pace both directions of the line at the 9600-baud character time."));
     const QCommandLineOption fault(QStringLiteral("fault"),
-        QStringLiteral("silent, late:MS, split, garbage, bad-handshake or hangup-in-motion."), QStringLiteral("mode"), QStringLiteral("none"));
+        QStringLiteral("silent, late:MS, split, garbage, bad-handshake, hangup-in-motion, error:N, babble or chaos:SEED."),
+        QStringLiteral("mode"), QStringLiteral("none"));
+    const QCommandLineOption faultOn(QStringLiteral("fault-on"),
+        QStringLiteral("Fault only commands starting with one of these comma-separated prefixes, e.g. X,Y,Z,r,t,T (default: all)."),
+        QStringLiteral("prefixes"));
     const QCommandLineOption speed(QStringLiteral("speed"), QStringLiteral("Initial speed number 0 to 255 (default 100)."), QStringLiteral("n"), QStringLiteral("100"));
     const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("Initial position, e.g. X:1200 (axis letters X Y Z r t T; repeatable)."), QStringLiteral("axis:steps"));
     const QCommandLineOption limit(QStringLiteral("limit"), QStringLiteral("Hardware limits, e.g. X:-1000:50000 (repeatable)."), QStringLiteral("axis:low:high"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Log every command received with its time."), QStringLiteral("file"));
-    parser.addOptions({port, folder, timeScale, pace, fault, speed, position, limit, log});
+    parser.addOptions({port, folder, timeScale, pace, fault, faultOn, speed, position, limit, log});
 
     const auto fail = [&](const QString& text) {
         *message = text + u'\n' + parser.helpText();
@@ -76,6 +80,8 @@ std::optional<SimOptions> parseOptions(
     if (!faultMode)
         return fail(QStringLiteral("bad fault mode"));
     options.fault = *faultMode;
+    for (const QString& prefix : parser.value(faultOn).split(u',', Qt::SkipEmptyParts))
+        options.fault.commands.append(prefix.toLatin1());
     options.speed = parser.value(speed).toInt(&ok);
     if (!ok || options.speed < 0 || options.speed > tarnix::kHighestSpeedNumber)
         return fail(QStringLiteral("bad speed number"));

@@ -160,3 +160,17 @@ TEST(ControllerLine, MotionRunsFromItsReceiptAndAnswersWhenItEnds)
     EXPECT_NEAR(writes.back().at, 7 * T + 1.0 + 2 * T, 1e-9);
     EXPECT_EQ(model.position(0, 10), 2200);
 }
+
+TEST(ControllerLine, RefusedCommandIsAnsweredWithItsErrorAndNotCarriedOut)
+{
+    ControllerModel model;
+    FaultMode fault = *parseFault("error:1");
+    fault.commands = {"X"};
+    ControllerLine line(model, fault, false);
+    line.write("X+500\r?X\r", 0);
+    QByteArray all;
+    for (const auto& write : runUntilQuiet(line, 0))
+        all += write.bytes;
+    EXPECT_EQ(all, QByteArray("X+500\rERR1\n?X\rP+0\n"));
+    EXPECT_FALSE(model.inMotion());
+}

@@ -31,6 +31,61 @@ TEST(ReplyShaper, ParsesFaultModes)
     EXPECT_DOUBLE_EQ(parseFault("late:250")->lateSeconds, 0.25);
     EXPECT_FALSE(parseFault("late:"));
     EXPECT_FALSE(parseFault("loud"));
+    EXPECT_EQ(parseFault("error:1")->errorCode, 1);
+    EXPECT_EQ(parseFault("chaos:7")->seed, 7u);
+    EXPECT_EQ(parseFault("babble")->kind, FaultKind::Babble);
+    EXPECT_FALSE(parseFault("error:x"));
+}
+
+TEST(ReplyShaper, FaultAppliesOnlyToTheCommandsNamed)
+{
+    FaultMode mode = *parseFault("silent");
+    mode.commands = {"X", "H"};
+    ReplyShaper shaper(mode, false);
+    shaper.schedule(kSpeedReply, 0);
+    shaper.schedule({"X+10", "X+10\r", ""}, 0);
+    shaper.schedule({"HX0", "HX0\r", ""}, 0);
+    QByteArray all;
+    for (const auto& [at, bytes] : writes(shaper))
+        all += bytes;
+    EXPECT_EQ(all, "?V\rV100\n");
+}
+
+TEST(ReplyShaper, BabbleNeverEndsAndDrownsLaterReplies)
+{
+    ReplyShaper shaper(*parseFault("babble"), false);
+    shaper.schedule(kSpeedReply, 0);
+    shaper.schedule(kSpeedReply, 0.001);
+    QByteArray all;
+    for (int i = 0; i < 100; ++i) {
+        const auto at = shaper.nextDue();
+        ASSERT_TRUE(at);
+        const QByteArray bytes = shaper.due(*at);
+        shaper.drop(bytes.size());
+        all += bytes;
+    }
+    EXPECT_TRUE(all.startsWith("?V\r#"));
+    EXPECT_EQ(all.count('#'), all.size() - 3);
+    EXPECT_GT(all.size(), 100 * (kBabbleChunk - 1));
+    // However long nobody read, one write holds a bounded amount.
+    EXPECT_LE(shaper.due(1e6).size(), 4096);
+}
+
+TEST(ReplyShaper, ChaosIsRepeatableForItsSeed)
+{
+    const auto run = [](const char* fault) {
+        ReplyShaper shaper(*parseFault(fault), false);
+        for (int i = 0; i < 200; ++i)
+            shaper.schedule(kSpeedReply, i);
+        QByteArray all;
+        for (const auto& [at, bytes] : writes(shaper))
+            all += bytes;
+        return all;
+    };
+    const QByteArray first = run("chaos:3");
+    EXPECT_EQ(first, run("chaos:3"));
+    EXPECT_NE(first, run("chaos:4"));
+    EXPECT_NE(first, run("none"));
 }
 
 TEST(ReplyShaper, UnpacedOutputGoesAtOnce)
