@@ -102,8 +102,15 @@ double toDouble(const Scanned& s)
     canonical.append(std::to_string(s.exponent));
     double value = 0.0;
     const auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = s.exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double. The place of the first
+        // significant digit tells which: a long run of digits overflows
+        // with no exponent at all.
+        const auto first = s.digits.find_first_not_of('0');
+        const bool overflow = first != std::string::npos
+            && (long long)integral - (long long)first - 1 + s.exponent > 0;
+        value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return s.negative ? -value : value;
 }
 
