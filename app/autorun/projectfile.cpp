@@ -30,7 +30,11 @@ QByteArray projectFileText(const AutoRunProject& r)
 
 std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const QString& path)
 {
-    const QStringList lines = QString::fromLatin1(bytes).split(u'\r');
+    // A UTF-8 byte-order mark that an editor put in front is no part of the
+    // participation flags: read with them, it would shift every flag by three.
+    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    const QByteArray text = bytes.startsWith(utf8Bom) ? bytes.mid(utf8Bom.size()) : bytes;
+    const QStringList lines = QString::fromLatin1(text).split(u'\r');
     const auto fields = [&](int line, int count) -> std::optional<QStringList> {
         if (line >= lines.size())
             return std::nullopt;
