@@ -8,12 +8,10 @@
 
 #include "hostiletexts.h"
 
-#include "shellfixture.h" // prints QStrings already
+#include "hostilewindow.h" // prints QStrings already
 #define AUTORUN_NO_QSTRING_PRINTER
 #include "autoruntesting.h"
 
-#include "autorunwindow.h"
-#include "steptableeditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,32 +98,7 @@ TEST_F(HostileSettingsFileTest, StartUpReadsWhatTheFileMeansOrStartsInChineseWit
 
 // ---- Project files -------------------------------------------------------------------
 
-// Answers the open dialog with the project file.
-class ProjectFileDialogs final : public FileDialogs {
-public:
-    QString path;
-    std::optional<QString> saveFileName(const FileDialogRequest&) override { return path; }
-    std::optional<QString> openFileName(const FileDialogRequest&) override { return path; }
-};
-
-class HostileProjectFileTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        writeInfo("Set Language", "Language", "1");
-        writeInfo("Port", "Com", "0");
-        createWindow(false);
-        commands = new AutoRunCommands(*window, &dialogs);
-        window->Form_Load();
-        window->autoRunCommand();
-        dialogs.path = settingsFolder.filePath(QStringLiteral("hostile.arp"));
-        presenter.shown.clear();
-    }
-    AutoRunPanel& panel() const { return window->autoRunPanel(); }
-
-    ProjectFileDialogs dialogs;
-    AutoRunCommands* commands = nullptr; // a child of the window
-};
+using HostileProjectFileTest = HostileWindowTest;
 
 TEST_F(HostileProjectFileTest, AProjectOpensAsTheFileMeansOrIsRefusedWithTheOpenMessage)
 {

@@ -8,13 +8,11 @@
 
 #include "hostiletexts.h"
 
-#include "shellfixture.h" // prints QStrings already
+#include "hostilewindow.h" // prints QStrings already
 #define AUTORUN_NO_QSTRING_PRINTER
 #include "autoruntesting.h"
 
-#include "autorunwindow.h"
 #include "numbertext.h"
-#include "steptableeditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,51 +30,22 @@ namespace orvane::autorun {
 namespace {
 
 using hostile::HostileText;
-using orvane::testing::ShellTest;
 
-// Answers every file dialog with one path and keeps the requests.
-class OnePathDialogs final : public FileDialogs {
-public:
-    QString path;
-    QList<FileDialogRequest> requests;
-
-    std::optional<QString> saveFileName(const FileDialogRequest& request) override { return answer(request); }
-    std::optional<QString> openFileName(const FileDialogRequest& request) override { return answer(request); }
-
-private:
-    std::optional<QString> answer(const FileDialogRequest& request)
-    {
-        requests << request;
-        return path;
-    }
-};
-
-// The English window, not connected, with its auto-run; X alone takes part
-// in steps with one step X-Axis, 1, 100, 0, 1.
-class HostileAutoRunTest : public ShellTest {
-public:
-    AutoRunPanel& panel() const { return window->autoRunPanel(); }
-    StepTableEditor& table() const { return commands->table(); }
-
+// X alone takes part in steps, with one step X-Axis, 1, 100, 0, 1.
+class HostileAutoRunTest : public HostileWindowTest {
 protected:
     void SetUp() override
     {
-        writeInfo("Set Language", "Language", "1");
-        writeInfo("Port", "Com", "0");
-        createWindow(false);
-        commands = new AutoRunCommands(*window, &dialogs);
-        window->Form_Load();
-        window->autoRunCommand();
+        HostileWindowTest::SetUp();
         for (int i = 1; i < kAxisCount; ++i)
             panel().ChkAxis[std::size_t(i)]->setChecked(false);
         const char* cells[] = {"X-Axis", "1", "100", "0", "1"};
         for (int c = 0; c < 5; ++c)
             table().setCellText(0, c + 1, QString::fromLatin1(cells[c]));
-        dialogs.path = settingsFolder.filePath(QStringLiteral("hostile.arp"));
         presenter.shown.clear();
     }
 
-    // Saves; the messages shown, and the file's lines when one was written.
+    // Saves into the dialogs' path; the messages shown.
     QList<tarnix::Message> save()
     {
         QFile::remove(dialogs.path);
@@ -99,9 +68,6 @@ protected:
             EXPECT_EQ(line.count('\t') + 1, l < 4 ? fields[l] : 5) << "line " << l + 1;
         }
     }
-
-    OnePathDialogs dialogs;
-    AutoRunCommands* commands = nullptr; // a child of the window
 };
 
 tarnix::Message information(const char* text) { return orvane::testing::information(QString::fromUtf8(text)); }

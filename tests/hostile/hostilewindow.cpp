@@ -1,0 +1,17 @@
+#include "hostilewindow.h"
+
+namespace orvane::autorun {
+
+void HostileWindowTest::SetUp()
+{
+    writeInfo("Set Language", "Language", "1");
+    writeInfo("Port", "Com", "0");
+    createWindow(false);
+    commands = new AutoRunCommands(*window, &dialogs);
+    window->Form_Load();
+    window->autoRunCommand();
+    dialogs.path = settingsFolder.filePath(QStringLiteral("hostile.arp"));
+    presenter.shown.clear();
+}
+
+} // namespace orvane::autorun
