@@ -51,7 +51,9 @@ bool QSerialChannel::open(int portNumber, OpenFailure* failure)
 {
     close();
     const QString device = devicePathForPort(portNumber);
-    if (device.isEmpty()) {
+    // No file name holds a NUL: the serial port would cut the path there and
+    // leave a lock file named after what comes before it.
+    if (device.isEmpty() || device.contains(QChar(0))) {
         if (failure)
             *failure = {OpenFailure::NoSuchDevice, portNumber, {}, {}};
         return false;
