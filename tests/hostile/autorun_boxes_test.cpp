@@ -228,6 +228,25 @@ TEST_F(HostileAutoRunTest, PanelBoxesRefuseWhatIsNoNumberAndASavedFileKeepsItsLi
     }
 }
 
+TEST_F(HostileAutoRunTest, RefusalsSpeakTheLanguageInForce)
+{
+    window->languageCommand(0);
+    for (int i = 1; i < kAxisCount; ++i)
+        panel().ChkAxis[std::size_t(i)]->setChecked(false);
+    table().setCellText(0, 1, QStringLiteral("X轴"));
+    presenter.shown.clear();
+    const QString evil = QStringLiteral("\r\n[Evil]\r\nKey=1");
+    hostile::paste(panel().TxtTotalCyc, evil);
+    EXPECT_EQ(save(), QList{orvane::testing::information(QStringLiteral("请在循环次数中输入数值！"))});
+    panel().TxtTotalCyc->setText(QStringLiteral("5"));
+    hostile::paste(panel().TxtStartPos[0], evil);
+    EXPECT_EQ(save(), QList{orvane::testing::information(QStringLiteral("请输入数值！"))});
+    panel().TxtStartPos[0]->setText(QStringLiteral("0"));
+    valueCell(2)(*this, evil);
+    EXPECT_EQ(save(), QList{orvane::testing::information(QStringLiteral("运行步骤1中“运行距离”的数据不是数值！"))});
+    EXPECT_FALSE(QFile::exists(dialogs.path));
+}
+
 TEST_F(HostileAutoRunTest, TheValueEditorKeepsOnlyWhatItsKeyFilterLetsThrough)
 {
     for (const HostileText& t : hostile::hostileTexts()) {

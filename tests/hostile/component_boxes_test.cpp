@@ -254,6 +254,39 @@ TEST_F(HostileComponentTest, TypedCharactersOfOtherScriptsReachTheBoxesAndAreNoN
     }
 }
 
+TEST_F(HostileComponentTest, RefusalsSpeakTheLanguageInForce)
+{
+    writeConfiguration();
+    connect();
+    component.setIntLanguage(0);
+    const Message chineseNumber{QStringLiteral("请输入数值！"), QString(), MessageIcon::Information, MessageButtons::Ok};
+    const struct {
+        const char* box;
+        const char* button;
+        Message message;
+    } boxes[] = {
+        {"CboRelativePos", "CmdRelativeAdd", chineseNumber},
+        {"CboAbsolutePos", "CmdAbsoluteRun",
+         Message{QStringLiteral("请输入数值！"), QStringLiteral("提示"), MessageIcon::Information, MessageButtons::Ok}},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        hostile::paste(box(QString::fromLatin1(b.box), 0)->lineEdit(), QStringLiteral("\r\n[Evil]\r\nKey=1"));
+        click(QString::fromLatin1(b.button), 0);
+        expectMessages({b.message});
+    }
+    click(QStringLiteral("CmdPara"), 0);
+    QComboBox* travel = box(QStringLiteral("CboTravel"), 0);
+    hostile::paste(travel->lineEdit(), QStringLiteral("五十"));
+    QTest::keyClick(travel, Qt::Key_Tab);
+    expectMessages({Message{QStringLiteral("行程不能包含非数字字符，请修改!"), QStringLiteral("提示"),
+                            MessageIcon::Information, MessageButtons::Ok}});
+    hostile::paste(travel->lineEdit(), QStringLiteral("1e309"));
+    click(QStringLiteral("CmdApply"), 0);
+    expectMessages({Message{QStringLiteral("行程数值过大，请修改!"), QStringLiteral("警告"), MessageIcon::Information,
+                            MessageButtons::Ok}});
+}
+
 // ---- Settings pages ------------------------------------------------------------------
 
 struct SettingsBoxCase {
