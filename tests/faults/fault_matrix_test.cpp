@@ -14,6 +14,8 @@
 #include <string>
 #include <tuple>
 
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace tarnix {
 inline void PrintTo(const Message& m, std::ostream* out)
 {
@@ -89,7 +91,7 @@ TEST_P(FaultMatrix, LeavesWhatTheFailureDefines)
     const Observation seen = runCell(cell);
     outcomes()[{row, fault}] = "FAIL";
     ASSERT_TRUE(seen.staged) << seen.stagingError.toStdString();
-    EXPECT_TRUE(seen.stagingError.isEmpty()) << seen.stagingError.toStdString();
+    ASSERT_TRUE(seen.stagingError.isEmpty()) << seen.stagingError.toStdString();
     const Expectation& expected = cell.expected;
 
     EXPECT_LT(seen.wallSeconds, cell.budgetSeconds + kHangMarginSeconds) << "the call hung";
@@ -98,13 +100,16 @@ TEST_P(FaultMatrix, LeavesWhatTheFailureDefines)
     EXPECT_EQ(seen.messages, expected.messages);
     if (expected.position) {
         expectPosition(*expected.position, seen.steps);
-        EXPECT_EQ(seen.positionShown, seen.positionExpectedShown) << "the display differs from the record";
+        if (expected.positionShown) {
+            EXPECT_EQ(seen.positionShown, seen.positionExpectedShown) << "the display differs from the record";
+        }
     }
     if (expected.handshake) {
         EXPECT_EQ(seen.handshake, expected.handshake);
     }
     if (expected.speed) {
         EXPECT_EQ(seen.speed, *expected.speed) << "speed read back";
+        EXPECT_EQ(seen.speedShown, QString::number(seen.speed)) << "the speed list differs from the speed";
     }
     if (expected.zeroFlag) {
         EXPECT_EQ(seen.zeroFlag, *expected.zeroFlag) << "zero flag";

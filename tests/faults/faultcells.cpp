@@ -25,6 +25,18 @@ Message connectionFailed()
                    MessageIcon::None, MessageButtons::Ok};
 }
 
+Message notConnected()
+{
+    return Message{QStringLiteral("Please connect to serial port first."), QString(), MessageIcon::Information,
+                   MessageButtons::Ok};
+}
+
+Message runNotConnected()
+{
+    return Message{QStringLiteral("The project can't run because the device has not been connected."), QString(),
+                   MessageIcon::Information, MessageButtons::Ok};
+}
+
 Message runCompleted()
 {
     return Message{QStringLiteral("The project is completed."), QString(), MessageIcon::Information,
@@ -32,7 +44,10 @@ Message runCompleted()
 }
 
 bool isErr(Fault fault) { return fault == Fault::Err1 || fault == Fault::Err5; }
-bool deviceLost(Fault fault) { return fault == Fault::HangupInMotion || fault == Fault::DeviceGone; }
+bool deviceLost(Fault fault)
+{
+    return fault == Fault::HangupInMotion || fault == Fault::DeviceGone || fault == Fault::GoneNoticed;
+}
 // Faults after which the position query is still answered soundly, since
 // they strike only the commands of the row.
 bool positionAnswered(Fault fault) { return fault != Fault::Babble && !deviceLost(fault); }
@@ -94,6 +109,7 @@ QString faultOption(Fault fault)
     case Fault::HangupInMotion:
         return QStringLiteral("hangup-in-motion");
     case Fault::DeviceGone:
+    case Fault::GoneNoticed:
         break;
     }
     return QStringLiteral("none");
@@ -153,6 +169,10 @@ QString notApplicable(Row row, Fault fault)
         return QStringLiteral("sends no handshake");
     if (fault == Fault::HangupInMotion && !hasMotion(row))
         return QStringLiteral("starts no motion");
+    if (fault == Fault::GoneNoticed && row == Row::PortOpen)
+        return QStringLiteral("nothing connected to lose (see Gone)");
+    if (fault == Fault::GoneNoticed && row == Row::StopRun)
+        return QStringLiteral("a loss noticed during the move is the Hangup cell");
     return {};
 }
 
@@ -235,6 +255,7 @@ Expectation expectation(Row row, Fault fault)
             e.speed = 5;
             break;
         case Fault::DeviceGone:
+        case Fault::GoneNoticed:
             e.speed = kStartSpeed;
             break;
         default:
@@ -245,12 +266,19 @@ Expectation expectation(Row row, Fault fault)
         // The zero flag tells whether the axis was homed.
         e.zeroFlag = positionAnswered(fault) && !isErr(fault);
         break;
+    case Row::Jog:
+        if (fault == Fault::GoneNoticed)
+            e.messages = {notConnected()};
+        break;
     case Row::TargetMove:
         // Recorded after any move the checks let through, failed or not.
-        e.historyHead = fault != Fault::BadHandshake && fault != Fault::DeviceGone;
+        e.historyHead = fault != Fault::BadHandshake && fault != Fault::DeviceGone && fault != Fault::GoneNoticed;
+        if (fault == Fault::GoneNoticed)
+            e.messages = {notConnected()};
         break;
     case Row::AutoRun:
-        e.messages = {runCompleted()};
+        e.messages = {fault == Fault::GoneNoticed ? runNotConnected() : runCompleted()};
+        e.positionShown = fault != Fault::GoneNoticed; // a run refused shows no position
         break;
     default:
         break;
@@ -291,6 +319,7 @@ const char* faultName(Fault fault)
     case Fault::Babble: return "Babble";
     case Fault::HangupInMotion: return "Hangup";
     case Fault::DeviceGone: return "Gone";
+    case Fault::GoneNoticed: return "Noticed";
     }
     return "?";
 }

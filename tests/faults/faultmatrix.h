@@ -42,13 +42,14 @@ enum class Fault {
     Err5,
     Babble,         // characters without a line end, for ever
     HangupInMotion, // the device goes away halfway through a motion
-    DeviceGone,     // the simulator is stopped before the call
+    DeviceGone,     // the simulator is stopped right before the call
+    GoneNoticed,    // stopped before the call, and the component has noticed
 };
 
 inline constexpr Row kRows[] = {Row::PortOpen, Row::HandShake, Row::RunStep, Row::RunPos, Row::StopRun,
     Row::ChangeSpeed, Row::RunZeroHome, Row::RunZeroBack, Row::Jog, Row::TargetMove, Row::AutoRun};
 inline constexpr Fault kFaults[] = {Fault::Silent, Fault::Late, Fault::Split, Fault::Garbage, Fault::BadHandshake,
-    Fault::Err1, Fault::Err5, Fault::Babble, Fault::HangupInMotion, Fault::DeviceGone};
+    Fault::Err1, Fault::Err5, Fault::Babble, Fault::HangupInMotion, Fault::DeviceGone, Fault::GoneNoticed};
 
 const char* rowName(Row row);
 const char* faultName(Fault fault);
@@ -88,6 +89,7 @@ struct Expectation {
     QList<Message> messages;          // exactly these, in order
     bool connected = true;            // blnConnectStatus after the call
     std::optional<PositionRule> position;
+    bool positionShown = true;        // the display shows the recorded position
     std::optional<bool> handshake;    // HandShake's result
     std::optional<int> speed;         // intSpeed
     std::optional<bool> zeroFlag;     // blnZeroFlag of the axis
@@ -133,6 +135,7 @@ struct Observation {
     std::int16_t currentPort = 0;
     std::optional<bool> handshake;
     int speed = 0;
+    QString speedShown;        // the speed list of X
     bool zeroFlag = false;
     bool historyHead = false;
     bool autoRunning = false;

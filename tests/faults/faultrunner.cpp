@@ -151,6 +151,8 @@ public:
         m_presenter.shown.clear();
         if (m_cell.fault == Fault::DeviceGone && m_cell.row != Row::StopRun)
             m_faulty->stop();
+        if (m_cell.fault == Fault::GoneNoticed && !loseDevice(&seen.stagingError))
+            return seen;
         measure(seen, [this, &seen] { call(seen); });
         if (!QTest::qWaitFor([this] { return !m_pending; }, kPendingMs))
             seen.stagingError = QStringLiteral("the release or stop never came");
@@ -198,6 +200,17 @@ private:
         }
         installSerialChannel(m_component, std::move(channel));
         return true;
+    }
+
+    // The device goes away while the component idles, as an unplugged
+    // adapter would: the component must notice by itself.
+    bool loseDevice(QString* error)
+    {
+        m_faulty->stop();
+        if (QTest::qWaitFor([this] { return !m_component.blnConnectStatus(); }, kPendingMs))
+            return true;
+        *error = QStringLiteral("the component still counts as connected to a device that is gone");
+        return false;
     }
 
     void call(Observation& seen)
@@ -291,6 +304,8 @@ private:
         seen.position = m_component.dblPos(std::int16_t(axis));
         seen.currentPort = m_component.intCurrentPort();
         seen.speed = m_component.intSpeed();
+        if (const auto* speeds = m_component.findChild<QComboBox*>(QStringLiteral("cboSpeed_0")))
+            seen.speedShown = speeds->currentText();
         seen.zeroFlag = m_component.blnZeroFlag(std::int16_t(axis));
         if (m_cell.row == Row::AutoRun) {
             seen.positionShown = m_autoRunShown;
