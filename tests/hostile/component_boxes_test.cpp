@@ -348,6 +348,10 @@ TEST_F(HostileComponentTest, SettingsBoxesRefuseWhatIsNoNumberAndStoreOnlyNumber
          [](double) -> Outcome {
              return settingsWarning("Please select the type of motorized stage from the drop down list.");
          }},
+        {"typed running unit", "CboRunUnit", 0, std::nullopt,
+         [](double) -> Outcome {
+             return settingsWarning("Please select the running unit from the drop down list.");
+         }},
     };
     for (const SettingsBoxCase& c : cases) {
         for (const HostileText& t : hostile::hostileTexts()) {
