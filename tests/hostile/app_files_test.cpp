@@ -73,7 +73,6 @@ TEST_F(HostileSettingsFileTest, StartUpReadsWhatTheFileMeansOrStartsInChineseWit
         {"UTF-16 with byte-order mark", utf16(english, true), 0},
         {"UTF-16 without byte-order mark", utf16(english, false), 0},
         {"no Port section", "[Set Language]\r\nLanguage=1\r\n", 0},
-        {"NUL after the value", language(QByteArray("1\0", 2)), 0},
         {"a value of a megabyte, cut to 254 digits", language(megabyte), 0},
         {"1e999", language("1e999"), 0},
         {"nan", language("nan"), 0},

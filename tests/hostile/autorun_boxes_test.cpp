@@ -270,5 +270,23 @@ TEST_F(HostileAutoRunTest, TheValueEditorKeepsOnlyWhatItsKeyFilterLetsThrough)
     }
 }
 
+TEST_F(HostileAutoRunTest, TheAxisEditorIgnoresTypedCharacters)
+{
+    panel().ChkAxis[1]->setChecked(true);
+    QStringList typed{QStringLiteral("x"), QStringLiteral("X-Axis")}; // would pick X by its first letter
+    for (const HostileText& t : hostile::hostileTexts())
+        if (t.text.size() <= 100)
+            typed << t.text;
+    for (const QString& text : typed) {
+        SCOPED_TRACE(hostile::shown(text));
+        table().setCellText(0, 1, QStringLiteral("Y-Axis"));
+        table().setCurrentCell(0, 1);
+        table().ShowAxisEditor();
+        hostile::typeKeys(table().CboCellEditor(), text);
+        table().CloseAxisEditor();
+        EXPECT_EQ(table().cellText(0, 1), QStringLiteral("Y-Axis"));
+    }
+}
+
 } // namespace
 } // namespace orvane::autorun
