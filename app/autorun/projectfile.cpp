@@ -2,8 +2,9 @@
 
 #include "numbertext.h"
 
+#include "common/profilefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
@@ -105,14 +106,9 @@ QByteArray readWholeFile(const QString& path)
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The profile files' replace: its temporary files have a name of their
+    // own, so that the next save finds and removes one a killed save left.
+    return tarnix::WriteWholeFile(path, bytes);
 }
 
 QString shownProjectName(const QString& path)

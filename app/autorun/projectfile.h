@@ -47,8 +47,10 @@ std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const
 
 // The whole file, or an empty text when it cannot be read.
 QByteArray readWholeFile(const QString& path);
-// Writes to a temporary file beside `path` and renames it over the old one;
-// false when anything fails (the old file is then left as it was).
+// Writes to a temporary file "<path>.tmp-XXXXXX" beside `path` and renames it
+// over the old one, under the lock "<path>.lock" as the profile files are
+// written; a temporary file left by a save that was stopped is removed by the
+// next save. False when anything fails (the old file is then left as it was).
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The project name shown for a path: longer than 36 characters, its first 3,

@@ -43,10 +43,10 @@ ShellSettings LoadSettings(const QString& filePath)
 
 bool SaveSettings(const QString& filePath, const ShellSettings& settings)
 {
-    const bool language
-        = tarnix::WriteIniValue(kLanguageSection, kLanguageKey, QString::number(settings.intAppLanguage), filePath);
-    const bool port = tarnix::WriteIniValue(kPortSection, kPortKey, QString::number(settings.intComPort), filePath);
-    return language && port;
+    // One replace of the file: it never holds the new language with the old port.
+    return tarnix::WriteIniValues({{kLanguageSection, kLanguageKey, QString::number(settings.intAppLanguage)},
+                                   {kPortSection, kPortKey, QString::number(settings.intComPort)}},
+                                  filePath);
 }
 
 } // namespace orvane

@@ -23,8 +23,9 @@ QString settingsFilePath(const QString& folder);
 // and the port left at 0. Never reports anything.
 ShellSettings LoadSettings(const QString& filePath);
 
-// Writes "Language" and then "Com", always both. False when a write failed
-// (the caller ignores it: the values stay in memory).
+// Writes "Language" and then "Com" in one replace of the file: it holds both
+// new values or both old ones. False when the write failed (the caller
+// ignores it: the values stay in memory).
 bool SaveSettings(const QString& filePath, const ShellSettings& settings);
 
 } // namespace orvane

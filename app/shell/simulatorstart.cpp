@@ -69,15 +69,16 @@ DemoPlan planDemo(const QString& folder)
 
 bool writeDemoParameterFile(const QString& folder, int port)
 {
-    const QString file = parameterFile(folder, port);
-    bool written = true;
+    std::vector<tarnix::ProfileValue> values;
     int axis = 0;
     for (const Keys* keys : {&kTranslationStage, &kRotaryStage, &kGoniometerStage}) {
         const QString section = QStringLiteral("Dimension%1").arg(++axis);
         for (const auto& [key, value] : *keys)
-            written = tarnix::WriteIniValue(section, QLatin1String(key), QLatin1String(value), file) && written;
+            values.push_back({section, QLatin1String(key), QLatin1String(value)});
     }
-    return written;
+    // One replace: the file is written only when missing, so a start stopped
+    // halfway must not leave a part of it for good.
+    return tarnix::WriteIniValues(values, parameterFile(folder, port));
 }
 
 SimulatorChild::~SimulatorChild() { stop(); }

@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 
 #include <cmath>
+#include <vector>
 
 namespace tarnix {
 namespace {
@@ -90,19 +91,22 @@ bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath
     if (!std::isfinite(record.Pitch) || !std::isfinite(record.dblTravel))
         return false;
     const QString section = axisSection(axis);
-    auto write = [&](QStringView key, const QString& text) {
-        return WriteIniValue(section, key.toString(), text, filePath);
-    };
-    const bool written = write(kTypeKey, QString::number(record.intObjectType))
-        && write(kRunUnitKey, QString::number(record.intRunUnit))
-        && write(kMotorAngleKey, QString::number(record.MotorAngle)) && write(kPitchKey, shortestText(record.Pitch))
-        && write(kChuanDongValKey, QString::number(record.ChuanDongVal))
-        && write(kXiFenKey, QString::number(record.XiFen)) && write(kTravelKey, shortestText(record.dblTravel));
-    if (!written || record.intObjectType != GoniometerStage)
-        return written;
-    return write(kZeroKey, QString::number(record.lngZeroPos))
-        && write(kLowTravelKey, QString::number(record.lngLowTravel))
-        && write(kHighTravelKey, QString::number(record.lngHighTravel));
+    std::vector<ProfileValue> values;
+    auto add = [&](QStringView key, const QString& text) { values.push_back({section, key.toString(), text}); };
+    add(kTypeKey, QString::number(record.intObjectType));
+    add(kRunUnitKey, QString::number(record.intRunUnit));
+    add(kMotorAngleKey, QString::number(record.MotorAngle));
+    add(kPitchKey, shortestText(record.Pitch));
+    add(kChuanDongValKey, QString::number(record.ChuanDongVal));
+    add(kXiFenKey, QString::number(record.XiFen));
+    add(kTravelKey, shortestText(record.dblTravel));
+    if (record.intObjectType == GoniometerStage) {
+        add(kZeroKey, QString::number(record.lngZeroPos));
+        add(kLowTravelKey, QString::number(record.lngLowTravel));
+        add(kHighTravelKey, QString::number(record.lngHighTravel));
+    }
+    // One replace of the file: a writer stopped halfway leaves the old record whole.
+    return WriteIniValues(values, filePath);
 }
 
 bool writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePath)
@@ -143,14 +147,14 @@ bool writeHistoryChange(QStringView listName, int axis, int shifted, const QStri
     if (shifted < 0 || shifted >= kHistorySize)
         return false;
     const QString section = axisSection(axis);
-    // Each key moved is read before any write reaches it.
+    // Each key moved is read before any write reaches it; the keys are
+    // replaced together, so that no entry is ever found twice in the file.
     const ProfileSnapshot stored = ProfileSnapshot::read(filePath);
-    for (int k = shifted; k >= 1; --k) {
-        const QString moved = stored.value(section, historyKey(listName, k));
-        if (!WriteIniValue(section, historyKey(listName, k + 1), moved, filePath))
-            return false;
-    }
-    return WriteIniValue(section, historyKey(listName, 1), value, filePath);
+    std::vector<ProfileValue> values;
+    for (int k = shifted; k >= 1; --k)
+        values.push_back({section, historyKey(listName, k + 1), stored.value(section, historyKey(listName, k))});
+    values.push_back({section, historyKey(listName, 1), value});
+    return WriteIniValues(values, filePath);
 }
 
 } // namespace tarnix

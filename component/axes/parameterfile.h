@@ -62,10 +62,11 @@ struct FieldOutOfRange {
 
 // Writes the keys an Apply stores, in order: "Type", "RunUnit",
 // "MotorAngle", "Pitch", "ChuanDongVal", "XiFen", "Travel", and for a
-// goniometer stage "Zero", "LowTravel", "HighTravel". Stops at the first
-// failed write and returns false; writes nothing and returns false when the
-// screw lead or the travel is not a finite number, which no text in the file
-// could give back.
+// goniometer stage "Zero", "LowTravel", "HighTravel", all in one replace of
+// the file: it holds the whole old record or the whole new one. Returns false
+// when the write failed; writes nothing and returns false when the screw lead
+// or the travel is not a finite number, which no text in the file could give
+// back.
 bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath);
 
 // Stores the reference zero of the axis (key "Zero").
@@ -88,8 +89,9 @@ struct HistoryChange {
 HistoryChange recordInHistory(const HistoryEntries& entries, const QString& value);
 
 // The file side of recording: for k = shifted down to 1 the key k + 1 takes
-// the value stored under key k, then key 1 takes the value. Stops at the
-// first failed write and returns false; a shift outside 0 to 4 writes nothing.
+// the value stored under key k, then key 1 takes the value, all in one
+// replace of the file. Returns false when the write failed; a shift outside
+// 0 to 4 writes nothing.
 bool writeHistoryChange(QStringView listName, int axis, int shifted, const QString& value,
                         const QString& filePath);
 

@@ -311,11 +311,10 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-// The read-modify-write of a file under its lock: change gives the new bytes
-// from the old ones, or nothing to leave the file alone and fail. Unchanged
-// bytes are not written.
-template <typename Change>
-bool changeFile(const QString& filePath, Change&& change)
+// Runs write(path) for the file under its lock, after removing what
+// interrupted writes left; the path is that of the file a link names.
+template <typename Write>
+bool writeUnderLock(const QString& filePath, Write&& write)
 {
     const QString path = resolvedPath(filePath);
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -323,13 +322,45 @@ bool changeFile(const QString& filePath, Change&& change)
     if (!lock.tryLock(kLockWaitMs))
         return false;
     removeLeftoverTemporaries(path);
-    const std::optional<QByteArray> original = readFileBytes(path);
-    if (!original)
-        return false;
-    const std::optional<QByteArray> changed = change(*original);
-    if (!changed)
-        return false;
-    return *changed == *original || replaceFile(path, *changed);
+    return write(path);
+}
+
+// The read-modify-write of a file under its lock: change gives the new bytes
+// from the old ones, or nothing to leave the file alone and fail. Unchanged
+// bytes are not written.
+template <typename Change>
+bool changeFile(const QString& filePath, Change&& change)
+{
+    return writeUnderLock(filePath, [&](const QString& path) {
+        const std::optional<QByteArray> original = readFileBytes(path);
+        if (!original)
+            return false;
+        const std::optional<QByteArray> changed = change(*original);
+        if (!changed)
+            return false;
+        return *changed == *original || replaceFile(path, *changed);
+    });
+}
+
+// Writes the key into the lines of the file; the names must be safe.
+void writeValue(Profile& profile, QStringView section, QStringView key, QStringView value)
+{
+    const QStringView sectionTrimmed = section.trimmed();
+    const QStringView keyTrimmed = key.trimmed();
+    const QString keyLine = keyTrimmed.toString() + u'=' + singleLineValue(value);
+    const KeyPlace place = findKey(profile, sectionTrimmed, keyTrimmed);
+    if (place.keyLine) {
+        profile.lines[*place.keyLine].text = keyLine;
+    } else if (place.insertAfter) {
+        const std::size_t after = *place.insertAfter;
+        if (after + 1 == profile.lines.size())
+            endLastLine(profile);
+        profile.lines.insert(profile.lines.begin() + std::ptrdiff_t(after + 1), Line{keyLine, profile.lineEnd});
+    } else {
+        endLastLine(profile);
+        profile.lines.push_back(Line{u'[' + sectionTrimmed.toString() + u']', profile.lineEnd});
+        profile.lines.push_back(Line{keyLine, profile.lineEnd});
+    }
 }
 
 } // namespace
@@ -372,25 +403,18 @@ ProfileSnapshot parseProfile(const QByteArray& bytes)
 std::optional<QByteArray> withValueWritten(const QByteArray& original, QStringView section, QStringView key,
                                            QStringView value)
 {
-    if (!isSafeName(section) || !isSafeName(key))
-        return std::nullopt;
-    Profile profile = splitProfile(original);
-    const QStringView sectionTrimmed = section.trimmed();
-    const QStringView keyTrimmed = key.trimmed();
-    const QString keyLine = keyTrimmed.toString() + u'=' + singleLineValue(value);
-    const KeyPlace place = findKey(profile, sectionTrimmed, keyTrimmed);
-    if (place.keyLine) {
-        profile.lines[*place.keyLine].text = keyLine;
-    } else if (place.insertAfter) {
-        const std::size_t after = *place.insertAfter;
-        if (after + 1 == profile.lines.size())
-            endLastLine(profile);
-        profile.lines.insert(profile.lines.begin() + std::ptrdiff_t(after + 1), Line{keyLine, profile.lineEnd});
-    } else {
-        endLastLine(profile);
-        profile.lines.push_back(Line{u'[' + sectionTrimmed.toString() + u']', profile.lineEnd});
-        profile.lines.push_back(Line{keyLine, profile.lineEnd});
+    return withValuesWritten(original, {ProfileValue{section.toString(), key.toString(), value.toString()}});
+}
+
+std::optional<QByteArray> withValuesWritten(const QByteArray& original, const std::vector<ProfileValue>& values)
+{
+    for (const ProfileValue& v : values) {
+        if (!isSafeName(v.section) || !isSafeName(v.key))
+            return std::nullopt;
     }
+    Profile profile = splitProfile(original);
+    for (const ProfileValue& v : values)
+        writeValue(profile, v.section, v.key, v.value);
     return joinProfile(profile);
 }
 
@@ -416,6 +440,16 @@ bool WriteIniValue(const QString& section, const QString& key, const QString& va
     return changeFile(filePath, [&](const QByteArray& original) {
         return withValueWritten(original, section, key, value);
     });
+}
+
+bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath)
+{
+    return changeFile(filePath, [&](const QByteArray& original) { return withValuesWritten(original, values); });
+}
+
+bool WriteWholeFile(const QString& filePath, const QByteArray& bytes)
+{
+    return writeUnderLock(filePath, [&](const QString& path) { return replaceFile(path, bytes); });
 }
 
 bool RemoveIniValue(const QString& section, const QString& key, const QString& filePath)

@@ -9,8 +9,8 @@
 // the file is no part of its first line: reads skip it, writes keep it.
 //
 // Reading and rewriting are pure functions of the file's bytes
-// (parseProfile, withValueWritten, withValueRemoved); the file functions
-// wrap them. A write is a read-modify-write under the lock file
+// (parseProfile, withValueWritten, withValuesWritten, withValueRemoved); the
+// file functions wrap them. A write is a read-modify-write under the lock file
 // "<file>.lock" beside the file, so that writers in several processes lose
 // no entry, and replaces the file atomically through a temporary file
 // "<file>.tmp-XXXXXX" in the same folder; temporary files of that name left
@@ -22,6 +22,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 namespace tarnix {
 
@@ -55,6 +56,18 @@ ProfileSnapshot parseProfile(const QByteArray& bytes);
 std::optional<QByteArray> withValueWritten(const QByteArray& original, QStringView section, QStringView key,
                                            QStringView value);
 
+// One key of a write of several keys.
+struct ProfileValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// The bytes of the file after writing the keys in order, each as
+// withValueWritten writes it; nothing when any section or key name could not
+// stand in the file.
+std::optional<QByteArray> withValuesWritten(const QByteArray& original, const std::vector<ProfileValue>& values);
+
 // The bytes of the file without any line of the key in the section;
 // unchanged when there is none.
 QByteArray withValueRemoved(const QByteArray& original, QStringView section, QStringView key);
@@ -74,6 +87,17 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 // stand in the file (empty, or holding "]", "=", a control character, or
 // beginning with "[", ";" or "#").
 bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& filePath);
+
+// Writes several keys that belong together in one read-modify-write and one
+// atomic replace, so that the file holds all of the new values or none: with
+// the rules and results of WriteIniValue, and nothing written when any name
+// could not stand in the file.
+bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath);
+
+// Replaces the whole file with the bytes the way a key write replaces it:
+// under the file's lock, atomically, keeping its permissions and removing
+// the temporary files of interrupted writes. For files that are no profiles.
+bool WriteWholeFile(const QString& filePath, const QByteArray& bytes);
 
 // Removes every line of the key in the section; returns false when the file
 // could not be written. A missing file or key is left as it is.

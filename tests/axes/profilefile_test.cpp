@@ -247,8 +247,17 @@ TEST(ProfileBytes, WrittenKeyReadsBackAndOthersStay)
             const QByteArray removed = withValueRemoved(*written, n.section, n.key);
             EXPECT_EQ(parseProfile(removed).value(n.section, n.key), QString()) << where;
         }
+        // Every key at once gives the bytes of writing them one after the other.
+        std::vector<ProfileValue> all;
+        std::optional<QByteArray> oneByOne = file;
+        for (const auto& n : names) {
+            all.push_back({QString::fromUtf16(n.section), QString::fromUtf16(n.key), QString::fromUtf16(n.key) + u'!'});
+            oneByOne = withValueWritten(*oneByOne, n.section, n.key, all.back().value);
+        }
+        EXPECT_EQ(withValuesWritten(file, all), oneByOne) << file.toStdString();
     }
     EXPECT_FALSE(withValueWritten("[S]\r\n", u"S", u"A=B", u"1"));
+    EXPECT_FALSE(withValuesWritten("[S]\r\n", {{"S", "A", "1"}, {"S", "A=B", "1"}})); // all or nothing
     EXPECT_EQ(withValueRemoved("[S]\r\nK=1", u"S", u"L"), QByteArray("[S]\r\nK=1"));
 }
 
