@@ -26,6 +26,13 @@ bool isStageOf(int stageType, std::initializer_list<int> types)
 // picked from the list.
 bool notPositive(int selection, const QString& text) { return selection < 1 && numberIn(text) <= 0.0; }
 
+// The ratio is stored as a whole number: one that rounds to 0 would be stored
+// as 0, and no connection could load it (the minimum displacement divides by it).
+bool ratioNotPositive(int selection, const QString& text)
+{
+    return selection < 1 && roundHalfEven(numberIn(text)) <= 0.0;
+}
+
 std::optional<SettingsRefusal> refusedByChecks(const SettingsPageValues& page)
 {
     const int type = page.stageType;
@@ -45,7 +52,7 @@ std::optional<SettingsRefusal> refusedByChecks(const SettingsPageValues& page)
         return SettingsRefusal{MessageId::StepperAngleFromList, SettingsBox::MotorAngle};
     if (type == LabJack && notPositive(page.pitchSelection, page.pitch))
         return SettingsRefusal{MessageId::ScrewLeadNotPositive, SettingsBox::Pitch};
-    if (isStageOf(type, {RotaryStage, GoniometerStage, LabJack}) && notPositive(page.ratioSelection, page.ratio))
+    if (isStageOf(type, {RotaryStage, GoniometerStage, LabJack}) && ratioNotPositive(page.ratioSelection, page.ratio))
         return SettingsRefusal{MessageId::RatioNotPositive, SettingsBox::ChuanDong};
     if (page.xiFen == -1)
         return SettingsRefusal{MessageId::SubdivisionFromList, SettingsBox::XiFen};

@@ -392,5 +392,32 @@ TEST_F(HostileComponentTest, SettingsBoxesRefuseWhatIsNoNumberAndStoreOnlyNumber
     }
 }
 
+TEST_F(HostileComponentTest, ARatioThatRoundsToZeroIsRefusedLikeOneThatIsNotPositive)
+{
+    writeConfiguration();
+    connect();
+    tabs1()->setCurrentIndex(1);
+    click(QStringLiteral("CmdPara"), 1);
+    ASSERT_EQ(tabs2()->currentIndex(), 1);
+    const Message notPositive = settingsWarning("The transmission ratio must be a positive number.Please select from "
+                                                "the drop-down list or input by keyboard.");
+    const QByteArray before = hostile::fileBytes(file());
+    for (const char* ratio : {"0.4", "0.5", "1e-300"}) {
+        SCOPED_TRACE(ratio);
+        hostile::paste(box(QStringLiteral("CboChuanDong"), 1)->lineEdit(), QString::fromLatin1(ratio));
+        click(QStringLiteral("CmdApply"), 1);
+        expectMessages({notPositive});
+        EXPECT_EQ(hostile::fileBytes(file()), before);
+    }
+    // A ratio that rounds to 1 is a ratio.
+    hostile::paste(box(QStringLiteral("CboChuanDong"), 1)->lineEdit(), QStringLiteral("0.6"));
+    click(QStringLiteral("CmdApply"), 1);
+    expectMessages({});
+    EXPECT_EQ(stored(1, QStringLiteral("ChuanDongVal")), "1");
+    click(QStringLiteral("CmdExit"), 1);
+    expectMessages({});
+    EXPECT_TRUE(component.blnConnectStatus());
+}
+
 } // namespace
 } // namespace tarnix::testing
