@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tarnix::testing {
 namespace {
 
@@ -35,6 +37,8 @@ TEST_F(HostilePortMapTest, AMappingAmidJunkConnectsAndOneToNoSerialDeviceIsRefus
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(plainBytes);
     }
+    const QByteArray fifo = QFile::encodeName(QDir(simulator->folder()).filePath(QStringLiteral("a-fifo")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     auto mapping = [](const QByteArray& value) { return "[Ports]\r\nCOM5=" + value + "\r\n"; };
     // A path with a NUL is no file name: the port is not even tried, so no
     // lock file is made for the part before the NUL.
@@ -56,6 +60,7 @@ TEST_F(HostilePortMapTest, AMappingAmidJunkConnectsAndOneToNoSerialDeviceIsRefus
         {"a folder", mapping(QFile::encodeName(simulator->folder())), false},
         {"a plain file", mapping(QFile::encodeName(plainFile)), false},
         {"/dev/null", mapping("/dev/null"), false},
+        {"a named pipe nobody writes to", mapping(fifo), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
