@@ -95,6 +95,38 @@ TEST_F(HostileSettingsFileTest, StartUpReadsWhatTheFileMeansOrStartsInChineseWit
     }
 }
 
+TEST_F(HostileSettingsFileTest, ALanguageCommandWritesItsTwoKeysAndLeavesEveryOtherLineOfTheFile)
+{
+    const QByteArray english = "[Set Language]\r\nLanguage=1\r\n[Port]\r\nCom=0\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"binary junk and comments around the keys",
+         QByteArray("\0\xFF\x01junk\r\n; note\r\n", 19) + english + "[Other]\r\nKey=\xFF\0\r\n"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + english},
+        {"LF line ends", QByteArray(english).replace("\r\n", "\n")},
+        {"a line of a megabyte", QByteArray(1 << 20, '[') + "\r\n" + english},
+        {"no sections at all", "Language=1\r\nCom=3\r\n"},
+        {"UTF-16 with byte-order mark", utf16(english, true)},
+    };
+    const QSet<QString> written{QStringLiteral("set language/language"), QStringLiteral("port/com")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(infoPath(), c.bytes);
+        createWindow();
+        EXPECT_LT(hostile::secondsTaken([&] { window->languageCommand(1); }), hostile::kHangSeconds);
+        const QByteArray after = hostile::fileBytes(infoPath());
+        EXPECT_EQ(hostile::iniStructure(after), hostile::iniStructure(c.bytes) | written);
+        EXPECT_TRUE(after.contains(c.bytes.left(c.bytes.size() - 2))) << "a line of the file changed";
+        window.reset();
+        createWindow();
+        EXPECT_EQ(window->intAppLanguage(), 1);
+        expectMessages({});
+        window.reset();
+    }
+}
+
 // ---- Project files -------------------------------------------------------------------
 
 using HostileProjectFileTest = HostileWindowTest;

@@ -90,7 +90,8 @@ QSet<QString> iniStructure(const QByteArray& bytes)
     QSet<QString> pairs;
     QString section;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (const QString& raw : QString::fromLatin1(bytes).split(lineEnd)) {
+    const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    for (const QString& raw : QString::fromLatin1(content).split(lineEnd)) {
         const QString line = raw.trimmed();
         if (line.startsWith(u'[')) {
             section = line.mid(1, line.indexOf(u']') - 1).trimmed().toLower();

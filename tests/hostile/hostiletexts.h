@@ -48,7 +48,8 @@ std::string shown(const QString& text);
 void typeKeys(QWidget* box, const QString& text);
 
 // Every "section/key" pair of a profile file, names in lower case, read line
-// by line at CR LF, LF or CR ("[name]" opens a section, "key=value" a key).
+// by line at CR LF, LF or CR ("[name]" opens a section, "key=value" a key),
+// after a UTF-8 byte-order mark if there is one.
 QSet<QString> iniStructure(const QByteArray& bytes);
 
 QByteArray fileBytes(const QString& path);
