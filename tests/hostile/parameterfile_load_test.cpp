@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 #include <cmath>
 #include <limits>
@@ -145,6 +146,56 @@ TEST_F(HostileParameterFileTest, HistoriesOfAnyBytesFillTheBoxesCutToTheProfileV
     EXPECT_EQ(increments->itemText(2), QStringLiteral("1") + QChar(0) + QStringLiteral("2"));
     EXPECT_EQ(component.findChild<QComboBox*>(QStringLiteral("CboAbsolutePos_0"))->itemText(0), "[Evil]");
     component.PortClose();
+}
+
+TEST_F(HostileParameterFileTest, ApplyAndAMoveWriteTheirKeysAndLeaveEveryOtherLineOfTheFile)
+{
+    const QByteArray x = translationStageSection();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSet<QString> alsoWritten = {};
+    } cases[] = {
+        {"junk, comments and another section", QByteArray("\0\xFF junk\r\n; ;[x]=y\r\n", 19) + x
+                                                    + "[Other]\r\nKey=\xFF\0\r\n=no key\r\n"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + x},
+        {"LF line ends, no end on the last line", translationStageSection("\n").chopped(1)},
+        // The history read from the second section moves down by one.
+        {"the section twice", x + "[dimension1]\r\nTravel=7\r\nRelativePos1=9\r\n", {"dimension1/relativepos2"}},
+    };
+    channel->onUnscripted = [this](const QByteArray& command) { channel->deliver(command + "\rOK\n"); };
+    QSet<QString> written;
+    for (const char* key : {"type", "rununit", "motorangle", "pitch", "chuandongval", "xifen", "travel",
+                            "relativepos1"})
+        written << QStringLiteral("dimension1/") + QLatin1String(key);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile out(file());
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(c.bytes);
+        }
+        component.PortOpen(kPort);
+        ASSERT_TRUE(component.blnConnectStatus());
+        ASSERT_EQ(component.intObjectType(0), 1);
+        auto* increments = component.findChild<QComboBox*>(QStringLiteral("CboRelativePos_0"));
+        increments->setEditText(QStringLiteral("2"));
+        component.findChild<QPushButton*>(QStringLiteral("CmdRelativeAdd_0"))->click();
+        component.findChild<QPushButton*>(QStringLiteral("CmdPara_0"))->click();
+        component.findChild<QComboBox*>(QStringLiteral("CboTravel_0"))->setEditText(QStringLiteral("50"));
+        component.findChild<QPushButton*>(QStringLiteral("CmdApply_0"))->click();
+        component.findChild<QPushButton*>(QStringLiteral("CmdExit_0"))->click();
+        expectMessages({});
+        EXPECT_EQ(component.dblTravel(0), 50);
+        const QByteArray after = hostile::fileBytes(file());
+        EXPECT_EQ(hostile::iniStructure(after), hostile::iniStructure(c.bytes) | written | c.alsoWritten);
+        for (const QByteArray& line : c.bytes.split('\n')) {
+            if (!line.contains("Travel=") && !line.contains("RelativePos1=")) {
+                EXPECT_TRUE(after.contains(line)) << "line changed: " << line.toStdString();
+            }
+        }
+        component.PortClose();
+    }
 }
 
 } // namespace
