@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <climits>
 #include <chrono>
+#include <cmath>
 
 namespace tarnix {
 namespace {
@@ -128,6 +129,10 @@ void ControllerLink::waitUntil(double seconds, bool stopsOnReply)
 {
     if (m_abandoned)
         return;
+    // A time-out that is not a number (a host's mistake) would never pass
+    // and cannot become a timer interval: it waits like one of zero.
+    if (std::isnan(seconds))
+        seconds = 0;
     const Clock::time_point start = Clock::now();
     ++m_waitDepth;
     struct DepthGuard {

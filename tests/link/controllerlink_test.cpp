@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <chrono>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace tarnix;
@@ -135,10 +136,15 @@ TEST_F(ControllerLinkTest, FailedWriteRaisesToTheSequence)
 
 TEST_F(ControllerLinkTest, AtLeastOnePassOfEventsEvenWithAZeroTimeOut)
 {
-    bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; });
-    link->WaitReply(0);
-    EXPECT_TRUE(ran);
+    // A time-out that is negative or not a number (a host's mistake) waits
+    // like one of zero: one pass, and never a wait without an end.
+    for (const double seconds : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        link->WaitReply(seconds);
+        EXPECT_TRUE(ran) << seconds;
+        EXPECT_FALSE(link->blnReplyDone()) << seconds;
+    }
 }
 
 TEST_F(ControllerLinkTest, EndlessStreamWithoutLineEndFailsTheReplyAtTheBufferBound)
@@ -156,6 +162,10 @@ TEST_F(ControllerLinkTest, EndlessStreamWithoutLineEndFailsTheReplyAtTheBufferBo
     EXPECT_LT(took, 10.0);
     EXPECT_LE(link->strReply().size(), ControllerLink::kReplyLimit);
 
+    // The scripted stream ends 64 ms after the command; on a slow machine its
+    // tail is still due when the failing exchange returns. Let it arrive, so
+    // the next exchange meets a silent device as it would on the wire.
+    link->Pause(0.2);
     channel->echoAnd("?H", "H000000\n");
     link->Exchange(QStringLiteral("?H"), protocol::LineReply, 5);
     EXPECT_EQ(link->strReply(), QStringLiteral("?H\rH000000\n"));
