@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
+
 namespace tarnix {
 
 bool StageController::readyForManualAction(bool configured)
@@ -76,7 +78,11 @@ std::optional<StageController::BoxFocus> StageController::boxActionStops(std::in
         show(notNumber);
         return BoxFocus::ToBox;
     }
-    if (m_axes[std::size_t(Index)].intRunUnit == StepUnit && text.contains(u'.')) {
+    // A step count is whole: "1.5" is refused, and so is "15e-1", which
+    // the move would round to another count.
+    const double value = leadingValue(text);
+    const bool fraction = std::isfinite(value) && value != std::trunc(value);
+    if (m_axes[std::size_t(Index)].intRunUnit == StepUnit && (text.contains(u'.') || fraction)) {
         show(notWhole);
         return BoxFocus::ToBox;
     }

@@ -287,6 +287,35 @@ TEST_F(HostileComponentTest, RefusalsSpeakTheLanguageInForce)
                             MessageButtons::Ok}});
 }
 
+TEST_F(HostileComponentTest, AStepCountWithAFractionIsRefusedInExponentFormToo)
+{
+    writeConfiguration();
+    connect();
+    tabs1()->setCurrentIndex(1); // Y, a lab jack in steps
+    const struct {
+        const char* box;
+        const char* button;
+        const char* text;
+        QList<Message> messages;
+        QStringList moves;
+    } cases[] = {
+        {"CboAbsolutePos", "CmdAbsoluteRun", "15e-1", {informationMessage("The step is only an integer.")}, {}},
+        {"CboRelativePos", "CmdRelativeAdd", "1e-3", {informationMessage("Please input an integer.")}, {}},
+        {"CboRelativePos", "CmdRelativeSub", "25E-1", {informationMessage("Please input an integer!")}, {}},
+        {"CboAbsolutePos", "CmdAbsoluteRun", "1e3", {}, {"Y+1000"}},
+        {"CboRelativePos", "CmdRelativeAdd", "20e-1", {}, {"Y+2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QComboBox* valueBox = box(QString::fromLatin1(c.box), 1);
+        hostile::paste(valueBox->lineEdit(), QString::fromLatin1(c.text));
+        click(QString::fromLatin1(c.button), 1);
+        expectMessages(c.messages);
+        EXPECT_EQ(moves(), c.moves);
+        EXPECT_EQ(valueBox->hasFocus(), !c.messages.isEmpty());
+    }
+}
+
 // ---- Settings pages ------------------------------------------------------------------
 
 struct SettingsBoxCase {
