@@ -53,6 +53,18 @@ struct StateLimits {
 // What is wrong with the state, or empty.
 std::string insaneState(const ComponentState& state, const StateLimits& limits);
 
+// What a move leaves: the axis's position in millimetres or degrees follows
+// from the step count read back, or neither changed (the read-back failed).
+// Empty when so.
+std::string positionMismatch(const AxisState& before, const AxisState& after);
+
+// What a speed change leaves: every axis's speed follows from the speed
+// number read back, or nothing changed (the read-back failed). Empty when so.
+std::string speedMismatch(const ComponentState& before, const ComponentState& after);
+
+// Every field, for the report of a violation.
+std::string describe(const ComponentState& state);
+
 // A short line for the trace: busy, connected, speed.
 std::string summary(const ComponentState& state);
 

@@ -20,6 +20,9 @@ constexpr int kMaxDepth = 3;
 // last a second at most.
 constexpr int kHangSeconds = 120;
 constexpr auto kEdition = "2.5.12";
+// The index message in English and in Chinese.
+const QStringList kIndexMessages{QStringLiteral("Index must be an integer from 0 to 5."),
+                                 QStringLiteral("Index只能是0到5之间的整数！")};
 
 std::int64_t nowMs()
 {
@@ -163,7 +166,7 @@ void RandomDriver::perform(const std::string& text, BusyRule rule, const std::fu
         violation(text + ": blnBusyStatus is still true after a call that always clears it");
     if (check)
         if (const std::string what = check(outcome); !what.empty())
-            violation(text + ": " + what);
+            violation(text + ": " + what + "\nbefore: " + describe(outcome.before) + "\nafter:  " + describe(outcome.after));
 }
 
 void RandomDriver::armNestedCalls(std::vector<QTimer*>& armed)
@@ -350,13 +353,17 @@ void RandomDriver::readBadIndex()
                 default: *value = c.dblSpeed(index); break;
                 }
             },
-            [=](const Outcome& o) -> std::string {
+            [=, this](const Outcome& o) -> std::string {
                 if (*value != 0)
                     return "a bad index read " + number(*value) + ", not 0";
                 if (o.messages == 0)
                     return "a bad index showed no message";
-                if (!o.disturbed && o.after != o.before)
+                if (o.disturbed)
+                    return {};
+                if (o.after != o.before)
                     return "a read changed the state";
+                if (!kIndexMessages.contains(m_presenter.lastText()))
+                    return "a bad index showed " + m_presenter.lastText().toStdString();
                 return {};
             });
 }
@@ -370,7 +377,11 @@ void RandomDriver::portOpen()
         port = std::initializer_list<std::int16_t>{0, -1, 17, SHRT_MAX, SHRT_MIN}.begin()[uniform(0, 4)];
     const bool simulatorPort = port == m_rig.port();
     perform("PortOpen" + args({std::to_string(port)}), BusyRule::Clears, [=](BrellRun& c) { c.PortOpen(port); },
-            [=](const Outcome& o) -> std::string {
+            [=, this, component = m_component](const Outcome& o) -> std::string {
+                // Which simulator the component now talks to, when that is sure.
+                const bool sure = !o.disturbed && simulatorPort && o.after.blnConnectStatus;
+                m_soundConnection = sure ? component : nullptr;
+                m_soundGeneration = sure ? m_rig.starts() : -1;
                 if (o.disturbed)
                     return {};
                 if (!simulatorPort) {
@@ -458,14 +469,45 @@ std::string RandomDriver::motionChecks(bool argumentsValid, const Outcome& outco
     return {};
 }
 
+bool RandomDriver::served(bool argumentsValid, const Outcome& outcome)
+{
+    return argumentsValid && !outcome.before.blnBusyStatus && !outcome.disturbed;
+}
+
+std::string RandomDriver::moveChecks(std::int16_t index, const Outcome& outcome)
+{
+    if (std::string what = motionChecks(validIndex(index), outcome, m_refusalsChecked); !what.empty())
+        return what;
+    if (!served(validIndex(index), outcome))
+        return {};
+    return positionMismatch(outcome.before.axes[std::size_t(index)], outcome.after.axes[std::size_t(index)]);
+}
+
 void RandomDriver::changeSpeed()
 {
     std::int16_t speed = std::int16_t(uniform(0, 255));
     if (chance(0.1))
         speed = std::initializer_list<std::int16_t>{-1, 256, 1000, SHRT_MIN, SHRT_MAX}.begin()[uniform(0, 4)];
     const bool valid = speed >= 0 && speed <= 255;
+    // Connected to a simulator without faults, with waits long enough for its answers.
+    const bool soundLine = m_component && m_component == m_soundConnection && m_soundGeneration == m_rig.starts()
+                           && m_rig.isRunning() && m_rig.faultFree() && m_timeouts.lineReply >= 0.05;
     perform("ChangeSpeed" + args({std::to_string(speed)}), BusyRule::Keeps, [=](BrellRun& c) { c.ChangeSpeed(speed); },
-            [=, this](const Outcome& o) { return motionChecks(valid, o, m_refusalsChecked); });
+            [=, this](const Outcome& o) {
+                if (std::string what = motionChecks(valid, o, m_refusalsChecked); !what.empty())
+                    return what;
+                if (!served(valid, o))
+                    return std::string();
+                if (std::string what = speedMismatch(o.before, o.after); !what.empty())
+                    return what;
+                // A sound controller reports the number it was given.
+                if (!soundLine || !o.after.blnConnectStatus)
+                    return std::string();
+                ++m_soundSpeedChecks;
+                if (o.after.intSpeed != speed)
+                    return "intSpeed " + std::to_string(o.after.intSpeed) + " after a sound controller took the change";
+                return std::string();
+            });
 }
 
 void RandomDriver::runStep()
@@ -474,7 +516,7 @@ void RandomDriver::runStep()
     const std::int32_t steps = randomSteps();
     perform("RunStep" + args({std::to_string(index), std::to_string(steps)}), BusyRule::Keeps,
             [=](BrellRun& c) { c.RunStep(index, steps); },
-            [=, this](const Outcome& o) { return motionChecks(validIndex(index), o, m_refusalsChecked); });
+            [=, this](const Outcome& o) { return moveChecks(index, o); });
 }
 
 void RandomDriver::runPos()
@@ -483,7 +525,7 @@ void RandomDriver::runPos()
     const double displacement = randomDisplacement();
     perform("RunPos" + args({std::to_string(index), number(displacement)}), BusyRule::Keeps,
             [=](BrellRun& c) { c.RunPos(index, displacement); },
-            [=, this](const Outcome& o) { return motionChecks(validIndex(index), o, m_refusalsChecked); });
+            [=, this](const Outcome& o) { return moveChecks(index, o); });
 }
 
 void RandomDriver::runZero()
@@ -497,7 +539,7 @@ void RandomDriver::runZero()
             [=, this](const Outcome& o) -> std::string {
                 if (*modeAfter != mode)
                     return "Mode came back changed to " + std::to_string(*modeAfter);
-                return motionChecks(validIndex(index), o, m_refusalsChecked);
+                return moveChecks(index, o);
             });
 }
 
@@ -546,9 +588,9 @@ void RandomDriver::setter()
             const auto t = type(b);
             if (t == 1 || t == 4 || (t == 3 && zero(b) == 0))
                 return with(b, index, [=](AxisState& a) { a.dblTravel = whole; });
-            if (t == 0)
-                return b; // no stage, no travel, no message
-            return {};
+            if (t == 2 || t == 3)
+                return {};
+            return b; // no stage (or a type no list knows): no travel, no message
         };
         break;
     case 3: {
@@ -619,8 +661,11 @@ void RandomDriver::setLanguage()
 
 void RandomDriver::setTimeouts()
 {
+    // Now and then no time at all, a negative one or one that is not a
+    // number: each waits like zero.
     const auto seconds = [this](double low, double high) {
-        return chance(0.05) ? 0.0 : std::uniform_real_distribution<double>(low, high)(m_random);
+        constexpr double odd[] = {0.0, -1.0, NAN};
+        return chance(0.06) ? odd[uniform(0, 2)] : std::uniform_real_distribution<double>(low, high)(m_random);
     };
     m_timeouts.connectHandshake = seconds(0.05, 0.5);
     m_timeouts.handshake = seconds(0.05, 0.3);
@@ -642,8 +687,12 @@ int RandomDriver::run()
         std::fprintf(stderr, "cannot write the port map\n");
         return 2;
     }
+    // A simulator that knows fewer ways of answering refuses some options: try others.
     QString error;
-    if (!m_rig.restart(&error)) {
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt)
+        started = m_rig.restart(&error);
+    if (!started) {
         std::fprintf(stderr, "the simulator does not start: %s\n", qPrintable(error));
         return 2;
     }
@@ -675,10 +724,10 @@ int RandomDriver::run()
     watchdog.join();
 
     std::printf("random driver: seed %llu, %.1f s, %lld calls (%lld top-level, %lld nested inside waits, %lld of them "
-                "while busy), %lld while connected, %lld refusals while busy checked, %lld messages, %lld components created, %lld deleted "
+                "while busy), %lld while connected, %lld refusals while busy checked, %lld speed changes checked against a sound controller, %lld messages, %lld components created, %lld deleted "
                 "inside a wait, %d simulator starts, %lld devices lost mid-call; no violation\n",
                 static_cast<unsigned long long>(m_options.seed), elapsed(), m_trace.calls(), m_topLevelCalls,
-                m_nestedCalls, m_nestedWhileBusy, m_whileConnected, m_refusalsChecked, m_presenter.shown(), m_created, m_deletedInWait,
+                m_nestedCalls, m_nestedWhileBusy, m_whileConnected, m_refusalsChecked, m_soundSpeedChecks, m_presenter.shown(), m_created, m_deletedInWait,
                 m_rig.starts(), m_devicesLost);
     return 0;
 }

@@ -55,6 +55,10 @@ private:
 
     // The checks of a motion request (RunStep, RunPos, RunZero, ChangeSpeed).
     static std::string motionChecks(bool argumentsValid, const Outcome& outcome, long long& refusals);
+    // A request that was carried out: valid, not busy, nothing else inside it.
+    static bool served(bool argumentsValid, const Outcome& outcome);
+    // The motion checks, then the position a move of the axis left.
+    std::string moveChecks(std::int16_t index, const Outcome& outcome);
 
     void topLevelStep();
     void nestedStep();
@@ -101,6 +105,10 @@ private:
     QPointer<BrellRun> m_component;
     LinkTimeouts m_timeouts;
 
+    // The component connected to the simulator of this start, when sure.
+    QPointer<BrellRun> m_soundConnection;
+    int m_soundGeneration = -1;
+
     int m_depth = 0;         // calls of the component in progress
     long long m_disturbances = 0; // nested calls and pumped messages so far
     // Figures for the summary.
@@ -109,6 +117,7 @@ private:
     long long m_nestedWhileBusy = 0;
     long long m_whileConnected = 0;
     long long m_refusalsChecked = 0;
+    long long m_soundSpeedChecks = 0;
     long long m_deletedInWait = 0;
     long long m_created = 0;
     long long m_devicesLost = 0;

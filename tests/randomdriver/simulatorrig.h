@@ -37,6 +37,8 @@ public:
     // The options of the simulator now running, for the trace.
     const QStringList& options() const { return m_options; }
     int starts() const { return m_starts; }
+    // The simulator now running answers every command soundly.
+    bool faultFree() const { return !m_options.contains(QStringLiteral("--fault")); }
     // What the component may show, given the parameter files written so far.
     const StateLimits& limits() const { return m_limits; }
 
