@@ -118,17 +118,21 @@ void ControllerLink::WaitReply(double seconds)
 {
     g_stopWait = false;
     m_replyDone = false;
-    waitUntil(seconds, true);
+    const bool deviceLost = waitUntil(seconds, true);
     if (m_replyOverflow)
         throw LinkError("the reply outgrew the reply buffer");
+    // What arrived before the device went away is no answer: read as one, a
+    // missing position would become step 0 on an axis that stands elsewhere.
+    if (deviceLost && !m_replyDone)
+        throw LinkError("the device went away before its reply was complete");
 }
 
 void ControllerLink::Pause(double seconds) { waitUntil(seconds, false); }
 
-void ControllerLink::waitUntil(double seconds, bool stopsOnReply)
+bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
 {
     if (m_abandoned)
-        return;
+        return false;
     // A time-out that is not a number (a host's mistake) would never pass
     // and cannot become a timer interval: it waits like one of zero.
     if (std::isnan(seconds))
@@ -153,17 +157,17 @@ void ControllerLink::waitUntil(double seconds, bool stopsOnReply)
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (waitCutShort())
-            return;
+            return m_lostDuringWait;
         if (stopsOnReply) {
             if (m_replyDone || m_replyOverflow)
-                return;
+                return false;
             if (g_stopWait) {
                 g_stopWait = false;
-                return;
+                return false;
             }
         }
         if (secondsSince(start) > seconds)
-            return;
+            return false;
         if (!deadline.isActive()) // woken early by a nested wait that consumed our time-out
             deadline.start(1);
     }

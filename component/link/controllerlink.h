@@ -50,7 +50,8 @@ public:
     bool isOpen() const;
 
     // Clears the buffer, sets the reply mode, writes the command and CR, and
-    // waits. Throws LinkError when the write fails or the reply overflows.
+    // waits. Throws LinkError when the write fails, the reply overflows or the
+    // device goes away before the reply is complete.
     void Exchange(const QString& command, int mode, double seconds);
 
     // The pieces of Exchange, for sequences that do work between them (a move
@@ -58,7 +59,8 @@ public:
     void startReply(int mode);
     void writeCommand(const QString& command); // command and CR; throws LinkError
     // Ends at the reply, a stop request, the time-out, or at once when the
-    // device goes away. Throws LinkError when the reply outgrew the buffer.
+    // device goes away. Throws LinkError when the reply outgrew the buffer,
+    // or when the device went away before the reply was complete.
     void WaitReply(double seconds);
 
     // Blocks for a fixed time while events go on; only the loss of the
@@ -93,7 +95,8 @@ signals:
 private:
     void onDataArrived();
     void onLost(const QString& reason);
-    void waitUntil(double seconds, bool stopsOnReply);
+    // True when the wait ended because the device went away.
+    bool waitUntil(double seconds, bool stopsOnReply);
     bool waitCutShort() const { return m_lostDuringWait || m_abandoned; }
 
     std::unique_ptr<SerialChannel> m_channel;

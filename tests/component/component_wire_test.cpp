@@ -368,6 +368,33 @@ TEST_F(WireTest, VanishedDeviceLeavesTheComponentDisconnected)
     EXPECT_FALSE(component.blnBusyStatus());
 }
 
+TEST_F(WireTest, DeviceLostBeforeThePositionAnswerKeepsTheLastPosition)
+{
+    // The controller answers the move, then goes away before it answers the
+    // position query: no answer came, so the position read before stands
+    // rather than step 0.
+    ScriptedChannel* channel = installScriptedController();
+    connectScripted(channel);
+    channel->echoAnd("?X", "P+400\n");
+    answerEverythingElseWithOk(channel);
+    component.RunStep(0, 400);
+    ASSERT_EQ(component.lngStep(0), 400);
+
+    channel->answer("?X", {}); // never answered
+    channel->onUnscripted = [channel](const QByteArray& command) {
+        channel->deliver(command + "\rOK\n");
+        QTimer::singleShot(20, channel, [channel] {
+            channel->close();
+            emit channel->lost(QStringLiteral("device removed"));
+        });
+    };
+    component.RunStep(0, 400);
+    EXPECT_EQ(component.lngStep(0), 400);
+    EXPECT_EQ(text(QStringLiteral("TxtPosDisplay_0")), QStringLiteral("1.000"));
+    EXPECT_FALSE(component.blnBusyStatus());
+    EXPECT_FALSE(component.blnConnectStatus());
+}
+
 TEST_F(WireTest, DeletingTheComponentWhileItWaitsEndsTheCallQuietly)
 {
     // A host window closed while a move waits: the call returns at once and

@@ -177,7 +177,9 @@ TEST_F(ControllerLinkTest, LostDeviceEndsTheWaitInProgressAndNestedOnesAtOnce)
         channel->close();
         emit channel->lost(QStringLiteral("device removed"));
     });
-    const double took = timed([&] { link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30); });
+    // The reply cut off is no answer: the exchange fails.
+    const double took = timed(
+        [&] { EXPECT_THROW(link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30), LinkError); });
     EXPECT_LT(took, 10.0);
     EXPECT_FALSE(link->blnReplyDone());
     EXPECT_THROW(link->Exchange(QStringLiteral("?X"), protocol::LineReply, 30), LinkError);

@@ -145,7 +145,7 @@ TEST_F(SimulatorLinkTest, HangUpDuringAWaitEndsItAtOnce)
     QSignalSpy lost(&link.channel(), &SerialChannel::lost);
     const double cpuBefore = processCpuSeconds();
     const Stopwatch stopwatch;
-    link.Exchange(protocol::moveCommand(0, 30856), protocol::MotionReply, 20);
+    EXPECT_THROW(link.Exchange(protocol::moveCommand(0, 30856), protocol::MotionReply, 20), LinkError);
     const double waited = stopwatch.seconds();
     EXPECT_FALSE(link.blnReplyDone());
     EXPECT_EQ(link.strReply(), QStringLiteral("X+30856\r"));
