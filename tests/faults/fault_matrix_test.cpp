@@ -129,7 +129,8 @@ TEST_P(FaultMatrix, LeavesWhatTheFailureDefines)
         outcomes()[{row, fault}] = figure;
     }
     else
-        std::printf("commands the controller received: %s\n", qPrintable(seen.commands.join(u' ')));
+        std::printf("the call took %.3f s; commands the controller received: %s\n", seen.wallSeconds,
+                    qPrintable(seen.commands.join(u' ')));
 }
 
 std::string cellName(const ::testing::TestParamInfo<std::tuple<Row, Fault>>& info)

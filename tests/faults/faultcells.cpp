@@ -16,7 +16,6 @@ constexpr LinkTimeouts kLongTimeouts{
     .connectHandshake = 1.0, .handshake = 0.5, .lineReply = 0.5, .motionReply = 30.0, .stopPause = 0.2};
 
 // Moves of the StopRun and Jog rows run slowly enough to be interrupted.
-constexpr int kFastMotions = 50;
 constexpr int kSlowMotions = 2;
 
 Message connectionFailed()
@@ -118,11 +117,8 @@ QString faultOption(Fault fault)
 QStringList simulatorOptions(Row row, Fault fault)
 {
     const bool slow = (row == Row::StopRun || row == Row::Jog) && fault != Fault::HangupInMotion;
-    QStringList options{QStringLiteral("--speed"), QString::number(kStartSpeed),
-        QStringLiteral("--position"), QStringLiteral("X:%1").arg(kStartX),
-        QStringLiteral("--position"), QStringLiteral("r:%1").arg(kStartR),
-        QStringLiteral("--time-scale"), QString::number(slow ? kSlowMotions : kFastMotions),
-        QStringLiteral("--fault"), faultOption(fault)};
+    QStringList options = worldOptions(slow ? kSlowMotions : kFastMotions);
+    options << QStringLiteral("--fault") << faultOption(fault);
     if (const QString commands = faultedCommands(row, fault); !commands.isEmpty())
         options << QStringLiteral("--fault-on") << commands;
     return options;
@@ -287,6 +283,14 @@ Expectation expectation(Row row, Fault fault)
 }
 
 } // namespace
+
+QStringList worldOptions(int timeScale)
+{
+    return {QStringLiteral("--speed"), QString::number(kStartSpeed),
+            QStringLiteral("--position"), QStringLiteral("X:%1").arg(kStartX),
+            QStringLiteral("--position"), QStringLiteral("r:%1").arg(kStartR),
+            QStringLiteral("--time-scale"), QString::number(timeScale)};
+}
 
 const char* rowName(Row row)
 {

@@ -73,6 +73,11 @@ inline constexpr std::int32_t kTargetSteps = 800;
 inline constexpr char kTargetText[] = "2";
 inline constexpr std::int32_t kTravelEndX = 40000;
 
+// The simulator options of that world, with motions `timeScale` times
+// faster than real; a sound controller runs them at the fast scale.
+inline constexpr int kFastMotions = 50;
+QStringList worldOptions(int timeScale = kFastMotions);
+
 // What the position of the cell's axis must be afterwards.
 struct PositionRule {
     enum Kind {

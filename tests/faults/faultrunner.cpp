@@ -53,13 +53,6 @@ constexpr int kStopRunAfterMs = 200;
 constexpr int kJogReleaseAfterMs = 300;
 constexpr std::int32_t kRecoveryMove = 400;
 
-QStringList soundOptions()
-{
-    return {QStringLiteral("--speed"), QString::number(kStartSpeed), QStringLiteral("--position"),
-            QStringLiteral("X:%1").arg(kStartX), QStringLiteral("--position"), QStringLiteral("r:%1").arg(kStartR),
-            QStringLiteral("--time-scale"), QStringLiteral("50")};
-}
-
 std::unique_ptr<SimulatorProcess> startSimulator(int port, const QStringList& options, const QString& folder,
                                                  QString* error)
 {
@@ -181,7 +174,7 @@ private:
             m_faulty = startSimulator(kPort, m_cell.simulatorOptions, m_folder.path(), error);
             return m_faulty != nullptr;
         }
-        const auto sound = startSimulator(kPort, soundOptions(), m_folder.path(), error);
+        const auto sound = startSimulator(kPort, worldOptions(), m_folder.path(), error);
         if (!sound)
             return false;
         m_component.PortOpen(kPort);
@@ -323,7 +316,7 @@ private:
     // and moves X as if nothing had happened.
     bool recover(QString* error)
     {
-        const auto sound = startSimulator(kPort, soundOptions(), m_folder.path(), error);
+        const auto sound = startSimulator(kPort, worldOptions(), m_folder.path(), error);
         if (!sound)
             return false;
         m_presenter.shown.clear();
