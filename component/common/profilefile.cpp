@@ -191,13 +191,20 @@ bool isSafeName(QStringView name)
 }
 
 // Control characters (line breaks among them) become blanks, so a value
-// always stays on its own line and can never open a key or a section.
+// always stays on its own line and can never open a key or a section. A
+// character beyond Latin-1 becomes one "?", also when it takes two UTF-16
+// units (the file's 8-bit conversion would make two of it).
 QString singleLineValue(QStringView value)
 {
-    QString out = value.toString();
-    for (QChar& c : out) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
+    QString out;
+    out.reserve(value.size());
+    for (const char32_t c : value.toUcs4()) {
+        if (c < 0x20 || c == 0x7F)
+            out += u' ';
+        else if (c > 0xFF)
+            out += u'?';
+        else
+            out += QChar(char16_t(c));
     }
     return out;
 }

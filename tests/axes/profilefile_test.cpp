@@ -151,6 +151,13 @@ TEST_F(ProfileFileTest, ForeignBytesSurviveARewrite)
     EXPECT_EQ(read("S", "Name").toLatin1(), QByteArray("\xc6\xbd\xd2\xc6"));
 }
 
+TEST_F(ProfileFileTest, EachCharacterBeyondLatin1IsWrittenAsOneQuestionMark)
+{
+    // A character outside the basic plane is two UTF-16 units but one character.
+    ASSERT_TRUE(write("S", "K", QStringLiteral("a\u00e9\u4e2d\U0001F600b")));
+    EXPECT_EQ(readRaw(), QByteArray("[S]\r\nK=a\xe9??b\r\n"));
+}
+
 TEST_F(ProfileFileTest, RemoveDropsEveryLineOfTheKey)
 {
     writeRaw("[S]\nK=1\nL=2\nK=3\n");
