@@ -59,7 +59,11 @@ bool ControllerLink::open(int portNumber, QString* reason)
     return opened;
 }
 
-void ControllerLink::close() { m_channel->close(); }
+void ControllerLink::close()
+{
+    m_channel->close();
+    ++m_closings;
+}
 
 void ControllerLink::abandon()
 {
@@ -138,6 +142,7 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
     if (std::isnan(seconds))
         seconds = 0;
     const Clock::time_point start = Clock::now();
+    const std::uint64_t closingsAtStart = m_closings;
     ++m_waitDepth;
     struct DepthGuard {
         ControllerLink& link;
@@ -158,6 +163,8 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (waitCutShort())
             return m_lostDuringWait;
+        if (m_closings != closingsAtStart)
+            return true; // nothing more can arrive: ends like a lost device
         if (stopsOnReply) {
             if (m_replyDone || m_replyOverflow)
                 return false;

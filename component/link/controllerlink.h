@@ -10,6 +10,7 @@
 #include <tarnix/linktimeouts.h>
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -98,6 +99,10 @@ private:
     // True when the wait ended because the device went away.
     bool waitUntil(double seconds, bool stopsOnReply);
     bool waitCutShort() const { return m_lostDuringWait || m_abandoned; }
+    // Counts the closings of the port: a wait that sees it change had its
+    // port closed under it (a host's PortClose from inside the wait) and
+    // could only end at its time-out, however long.
+    std::uint64_t m_closings = 0;
 
     std::unique_ptr<SerialChannel> m_channel;
     QString m_reply;

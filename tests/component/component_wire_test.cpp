@@ -395,6 +395,23 @@ TEST_F(WireTest, DeviceLostBeforeThePositionAnswerKeepsTheLastPosition)
     EXPECT_FALSE(component.blnConnectStatus());
 }
 
+TEST_F(WireTest, PortCloseFromInsideAMoveWaitEndsTheMoveAtOnce)
+{
+    // A host disconnects while a move waits for an answer that can no longer
+    // come: the move returns at once with the last known position.
+    ScriptedChannel* channel = installScriptedController();
+    connectScripted(channel);
+    component.setLinkTimeouts({.motionReply = 1000.0});
+    channel->answer("X+100000", {}); // never answered
+    QTimer::singleShot(50, &component, [this] { component.PortClose(); });
+    const auto start = std::chrono::steady_clock::now();
+    component.RunStep(0, 100000);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_FALSE(component.blnBusyStatus());
+    EXPECT_FALSE(component.blnConnectStatus());
+    EXPECT_EQ(component.lngStep(0), 0);
+}
+
 TEST_F(WireTest, DeletingTheComponentWhileItWaitsEndsTheCallQuietly)
 {
     // A host window closed while a move waits: the call returns at once and

@@ -185,6 +185,29 @@ TEST_F(ControllerLinkTest, LostDeviceEndsTheWaitInProgressAndNestedOnesAtOnce)
     EXPECT_THROW(link->Exchange(QStringLiteral("?X"), protocol::LineReply, 30), LinkError);
 }
 
+TEST_F(ControllerLinkTest, PortClosedFromInsideAWaitEndsItButNotWaitsStartedAfterReopening)
+{
+    // A host's PortClose inside a move's wait: nothing more can arrive.
+    QTimer::singleShot(50, [&] { link->close(); });
+    double took = timed(
+        [&] { EXPECT_THROW(link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30), LinkError); });
+    EXPECT_LT(took, 10.0);
+
+    // A PortOpen inside the wait reopens: its own exchange is answered.
+    link->open(1);
+    channel->echoAnd("?V", "7\n");
+    bool reopenedExchangeAnswered = false;
+    QTimer::singleShot(50, [&] {
+        link->close();
+        link->open(1);
+        link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5);
+        reopenedExchangeAnswered = link->blnReplyDone();
+    });
+    took = timed([&] { link->Exchange(QStringLiteral("Y+5"), protocol::MotionReply, 30); });
+    EXPECT_LT(took, 10.0);
+    EXPECT_TRUE(reopenedExchangeAnswered);
+}
+
 TEST_F(ControllerLinkTest, AbandonedLinkEndsItsWaitAndRefusesEveryLaterOne)
 {
     QTimer::singleShot(50, [&] { link->abandon(); });
