@@ -111,8 +111,11 @@ AutoRunCommands::AutoRunCommands(FrmMain& window, FileDialogs* dialogs)
     // Add, Insert and Delete label the steps in the language in force.
     const auto onTable = [this](void (StepTableEditor::*edit)()) {
         return [this, edit] {
-            m_table->setLabelLanguage(language());
-            (m_table->*edit)();
+            // Through a local: gcc 12's vptr check miscompiles ->* applied
+            // to a member reached through a lambda's captured this.
+            StepTableEditor* table = m_table;
+            table->setLabelLanguage(language());
+            (table->*edit)();
         };
     };
     connect(p.CmdAdd, &QPushButton::clicked, this, onTable(&StepTableEditor::Add));
