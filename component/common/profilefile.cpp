@@ -35,7 +35,7 @@ constexpr QStringView kLf = u"\n";
 // write holds the lock for milliseconds; the lock of a process that has
 // ended is taken over at once, and that of a live one never: it holds the
 // lock file open and locked.
-constexpr int kLockWaitMs = 5000;
+constexpr int kLockWaitMs = 15000;
 constexpr int kStaleLockMs = 3000;
 
 const QString kTemporaryInfix = QStringLiteral(".tmp-");

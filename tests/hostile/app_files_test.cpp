@@ -103,7 +103,7 @@ TEST_F(HostileSettingsFileTest, ALanguageCommandWritesItsTwoKeysAndLeavesEveryOt
         QByteArray bytes;
     } cases[] = {
         {"binary junk and comments around the keys",
-         QByteArray("\0\xFF\x01junk\r\n; note\r\n", 19) + english + "[Other]\r\nKey=\xFF\0\r\n"},
+         QByteArray("\0\xFF\x01junk\r\n; note\r\n", 17) + english + "[Other]\r\nKey=\xFF\0\r\n"},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + english},
         {"LF line ends", QByteArray(english).replace("\r\n", "\n")},
         {"a line of a megabyte", QByteArray(1 << 20, '[') + "\r\n" + english},
