@@ -27,7 +27,8 @@ run_config() {
 }
 
 if [ "$configs" != sanitize ]; then
-    run_config normal "${BUILD_DIR:-$root/build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # Optimized as shipped; without debug information, which costs a third of the build.
+    run_config normal "${BUILD_DIR:-$root/build}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 fi
 if [ "$configs" != normal ]; then
     # -O1 -g1 compiles far faster than an optimized build and still gives the
