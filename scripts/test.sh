@@ -31,10 +31,11 @@ if [ "$configs" != sanitize ]; then
     run_config normal "${BUILD_DIR:-$root/build}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 fi
 if [ "$configs" != normal ]; then
-    # -O1 -g1 compiles far faster than an optimized build and still gives the
+    # -O0 -g1 compiles far faster than an optimized build (optimizing the
+    # instrumented code is what costs) and still gives the
     # sanitizers' reports their source lines; benchmarks measure nothing here.
     run_config sanitize "${SANITIZE_BUILD_DIR:-$root/build-asan}" -DTARNIX_SANITIZE=ON \
-        -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1" -DTARNIX_BENCHMARKS=OFF
+        -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O0 -g1" -DTARNIX_BENCHMARKS=OFF
 fi
 
 if [ ${#failed[@]} -ne 0 ]; then
