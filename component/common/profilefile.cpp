@@ -318,16 +318,33 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
+// Taking over a lock left by a killed writer, QLockFile guards the takeover
+// with a second lock file beside the first. A writer killed during a
+// takeover leaves that one behind, and nothing removes it until some later
+// takeover: it is taken over and so removed here, unless a live process
+// holds it.
+void removeLeftoverTakeoverLock(const QString& lockPath)
+{
+    const QString takeoverPath = lockPath + QStringLiteral(".rmlock");
+    if (!QFileInfo::exists(takeoverPath))
+        return;
+    QLockFile takeover(takeoverPath);
+    takeover.setStaleLockTime(kStaleLockMs);
+    static_cast<void>(takeover.tryLock(0)); // unlocking removes the file
+}
+
 // Runs write(path) for the file under its lock, after removing what
 // interrupted writes left; the path is that of the file a link names.
 template <typename Write>
 bool writeUnderLock(const QString& filePath, Write&& write)
 {
     const QString path = resolvedPath(filePath);
-    QLockFile lock(path + QStringLiteral(".lock"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(kStaleLockMs);
     if (!lock.tryLock(kLockWaitMs))
         return false;
+    removeLeftoverTakeoverLock(lockPath);
     removeLeftoverTemporaries(path);
     return write(path);
 }

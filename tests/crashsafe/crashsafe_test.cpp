@@ -55,6 +55,8 @@ std::size_t indexOf(SavedFile file) { return std::size_t(file); }
 struct Leftovers {
     std::array<std::set<QString>, kSavedFiles.size()> temporaries;
     std::array<bool, kSavedFiles.size()> lock{};
+    // the guard QLockFile puts beside a lock while taking it over
+    std::array<bool, kSavedFiles.size()> takeoverGuard{};
     QStringList strays; // names that belong to no file
 };
 
@@ -70,6 +72,8 @@ Leftovers leftoversIn(const QString& folder)
                 known = true;
             } else if (name == own + ".lock") {
                 found.lock[indexOf(file)] = known = true;
+            } else if (name == own + ".lock.rmlock") {
+                found.takeoverGuard[indexOf(file)] = known = true;
             } else if (name.startsWith(own + '.')) {
                 found.temporaries[indexOf(file)].insert(name);
                 known = true;
@@ -187,11 +191,15 @@ TEST(CrashSafeFiles, KilledWritersLeaveOldOrNewFilesAndNoPileOfTemporaries)
             // ended; it must have removed whatever an earlier kill left.
             const bool savedWhole = !written.empty()
                 && !(saves.back().file == file && saves.back().generation == written.front() && written.size() == 1);
+            int piled = std::max(0, int(now.temporaries[f].size()) - 1);
             if (savedWhole) {
                 for (const QString& name : before.temporaries[f])
-                    t.piledUp += now.temporaries[f].count(name) ? 1 : 0;
+                    piled += now.temporaries[f].count(name) ? 1 : 0;
+                piled += before.takeoverGuard[f] && now.takeoverGuard[f] ? 1 : 0;
             }
-            t.piledUp += std::max(0, int(now.temporaries[f].size()) - 1);
+            if (piled > 0)
+                std::cout << "piled up after generation " << newest << ": " << namesIn(folder) << '\n';
+            t.piledUp += piled;
             t.temporariesAfterKills += int(now.temporaries[f].size());
             t.locksAfterKills += now.lock[f] ? 1 : 0;
         }
@@ -233,6 +241,21 @@ TEST(CrashSafeFiles, LocksLeftByKilledWritersAreTakenOver)
     for (SavedFile file : kSavedFiles)
         ASSERT_TRUE(QFile::exists(QDir(folder).filePath(fileName(file) + ".lock")));
     ASSERT_TRUE(runsToCompletion(folder, 1, 1));
+    EXPECT_EQ(namesIn(folder), "BrellParameter1.ini Info.ini Run.arp");
+
+    // Taking over a lock is itself guarded by a lock file; a writer killed
+    // after removing the old lock but before releasing that guard leaves the
+    // guard alone, naming a process that is gone.
+    {
+        WriterProcess holder({"--hold-locks", folder.toStdString()});
+        ASSERT_TRUE(holder.awaitOutput(kHangGuardMs));
+    }
+    for (SavedFile file : kSavedFiles) {
+        const QString lock = QDir(folder).filePath(fileName(file) + ".lock");
+        ASSERT_TRUE(QFile::rename(lock, lock + ".rmlock"));
+    }
+    ASSERT_TRUE(runsToCompletion(folder, 1, 1));
+    EXPECT_EQ(namesIn(folder), "BrellParameter1.ini Info.ini Run.arp");
 
     for (SavedFile file : kSavedFiles) {
         QFile empty(QDir(folder).filePath(fileName(file) + ".lock"));
