@@ -19,7 +19,7 @@
 #include "autorunengine.h"
 #include "brellrundevice.h"
 
-#include "common/profilefile.h"
+#include "profilefile.h"
 #include "headlesshost.h"
 #include "simulatorprocess.h"
 

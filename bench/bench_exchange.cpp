@@ -4,7 +4,7 @@
 // rounds; prints wall and CPU time per exchange for each and their ratios.
 
 #include "benchlink.h"
-#include "link/protocol.h"
+#include "logic/link/protocol.h"
 #include "processtimes.h"
 
 #include <QCommandLineParser>

@@ -6,9 +6,9 @@
 // Prints each in percent.
 
 #include "benchlink.h"
-#include "common/profilefile.h"
+#include "profilefile.h"
 #include "headlesshost.h"
-#include "link/protocol.h"
+#include "logic/link/protocol.h"
 #include "processtimes.h"
 
 #include <tarnix/brellrun.h>

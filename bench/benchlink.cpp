@@ -1,6 +1,6 @@
 #include "benchlink.h"
 
-#include "link/serialportmap.h"
+#include "logic/link/serialportmap.h"
 
 #include <cstdio>
 

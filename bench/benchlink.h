@@ -2,7 +2,7 @@
 // Starts the controller simulator and opens a ControllerLink on it, as both
 // benchmarks do; reports failures on stderr.
 
-#include "link/controllerlink.h"
+#include "logic/link/controllerlink.h"
 #include "simulatorprocess.h"
 
 namespace tarnix::bench {

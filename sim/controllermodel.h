@@ -5,8 +5,8 @@
 // only goes forward; motions run against it, so a position query during a
 // motion reports where the axis is at that moment.
 
-#include "common/controllerlimits.h"
-#include "link/protocol.h"
+#include "controllerlimits.h"
+#include "logic/link/protocol.h"
 
 #include <QByteArray>
 #include <array>

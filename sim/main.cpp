@@ -1,10 +1,10 @@
 // brellsim: the six-axis stepper controller on a pseudo-terminal, for tests,
 // benchmarks and trying the programs without the hardware.
 
-#include "common/profilefile.h"
+#include "profilefile.h"
 #include "controllerline.h"
 #include "controllermodel.h"
-#include "link/serialportmap.h"
+#include "logic/link/serialportmap.h"
 #include "pseudoterminal.h"
 #include "simoptions.h"
 

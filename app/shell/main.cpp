@@ -10,8 +10,8 @@
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
 
-#if defined(ORVANE_WITH_AUTORUN) && __has_include("autorun/attach.h")
-#include "autorun/attach.h"
+#if defined(ORVANE_WITH_AUTORUN) && __has_include("autorun/panel/attach.h")
+#include "autorun/panel/attach.h"
 #define ORVANE_ATTACH_AUTORUN 1
 #endif
 

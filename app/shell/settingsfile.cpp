@@ -1,7 +1,7 @@
 #include "shell/settingsfile.h"
 
-#include "common/numbers.h"
-#include "common/profilefile.h"
+#include "numbers.h"
+#include "profilefile.h"
 
 #include <QDir>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "shell/simulatorstart.h"
 
-#include "common/numbers.h"
-#include "common/profilefile.h"
+#include "numbers.h"
+#include "profilefile.h"
 #include "shell/settingsfile.h"
 
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "generations.h"
 
-#include "axes/parameterfile.h"
+#include "logic/axes/parameterfile.h"
 #include "projectfile.h"
 #include "shell/settingsfile.h"
 

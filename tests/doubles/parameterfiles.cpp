@@ -1,6 +1,6 @@
 #include "parameterfiles.h"
 
-#include "common/profilefile.h"
+#include "profilefile.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

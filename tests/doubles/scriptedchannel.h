@@ -3,7 +3,7 @@
 // answers through a script, so a test controls the exact bytes on the wire,
 // how they are cut into reads, and when they arrive.
 
-#include "link/serialchannel.h"
+#include "logic/link/serialchannel.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,7 +3,7 @@
 
 #include "fuzzcheck.h"
 
-#include "common/numbers.h"
+#include "numbers.h"
 #include "numbertext.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "fuzzcheck.h"
 
-#include "common/profilefile.h"
+#include "profilefile.h"
 
 #include <QSet>
 #include <QString>

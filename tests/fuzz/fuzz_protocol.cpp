@@ -3,7 +3,7 @@
 
 #include "fuzzcheck.h"
 
-#include "link/protocol.h"
+#include "logic/link/protocol.h"
 
 #include <QString>
 

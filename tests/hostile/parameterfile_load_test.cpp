@@ -7,7 +7,7 @@
 
 #include "componentfixture.h"
 
-#include "link/serialportmap.h"
+#include "logic/link/serialportmap.h"
 
 #include <QComboBox>
 #include <QDir>

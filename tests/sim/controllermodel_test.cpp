@@ -2,7 +2,7 @@
 // the link reads it, motions against the clock, stop, homing and limits.
 
 #include "controllermodel.h"
-#include "link/protocol.h"
+#include "logic/link/protocol.h"
 
 #include <gtest/gtest.h>
 

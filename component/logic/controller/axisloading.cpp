@@ -1,0 +1,48 @@
+// Loading the axis records of the connected port.
+
+#include "logic/controller/stagecontroller.h"
+
+#include "profilefile.h"
+#include "logic/controller/sequencescopes.h"
+
+namespace tarnix {
+namespace {
+
+// The key whose value made the minimum displacement impossible.
+QString keyOfFailure(MinDisplaceFailure failure)
+{
+    switch (failure) {
+    case MinDisplaceFailure::StepperAngle:
+        return kMotorAngleKey.toString();
+    case MinDisplaceFailure::Subdivision:
+        return kXiFenKey.toString();
+    case MinDisplaceFailure::ZeroRatio:
+        return kChuanDongValKey.toString();
+    default:
+        return kPitchKey.toString();
+    }
+}
+
+} // namespace
+
+void StageController::LoadAxisParameters()
+{
+    // Read once: a large file must not be parsed again for every key.
+    const ProfileSnapshot file = ProfileSnapshot::read(parameterFile());
+    for (int axis = 0; axis < kAxisCount; ++axis) {
+        AxisRecord& record = m_axes[std::size_t(axis)];
+        if (const auto failure = readAxisFields(record, axis, file))
+            throw SequenceError({OpenFailure::UnusableParameter, m_currentPort, {}, failure->key, axis});
+        m_relativeHistory[std::size_t(axis)] = readHistory(kRelativeHistory, axis, file);
+        m_absoluteHistory[std::size_t(axis)] = readHistory(kAbsoluteHistory, axis, file);
+        // What filling the settings page does to the record.
+        normaliseForStageType(record);
+        emit axisLoaded(axis);
+        const MinDisplaceResult minimum = minimumDisplacement(record);
+        if (minimum.failure)
+            throw SequenceError({OpenFailure::UnusableParameter, m_currentPort, {}, keyOfFailure(*minimum.failure), axis});
+        record.dblMinDisplace = minimum.value;
+    }
+}
+
+} // namespace tarnix

@@ -1,0 +1,102 @@
+// Moves: every motion of an axis is a relative move by a number of steps,
+// during which the position display is animated, after which the position
+// is read back.
+
+#include "logic/controller/stagecontroller.h"
+
+#include "logic/controller/sequencescopes.h"
+
+#include <algorithm>
+
+namespace tarnix {
+namespace {
+constexpr int kAnimationBaseMs = 310; // interval 310 - speed number: 310 ms at 0, 55 ms at 255
+} // namespace
+
+void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
+{
+    CallScope call(*this);
+    if (!checkIndex(Index) || m_busy)
+        return;
+    const QString command = protocol::moveCommand(Index, lngDisplace);
+    BusyScope busy(*this);
+    try {
+        m_link.startReply(protocol::MotionReply);
+        startAnimation(Index);
+        m_link.writeCommand(command);
+        m_link.WaitReply(m_link.timeouts().motionReply);
+        stopAnimation();
+        QueryPosition(Index);
+    } catch (const ControllerError&) {
+        // A failed write, a lost device or an unreadable answer ends the
+        // move unreported; the display shows the last known position again.
+        stopAnimation();
+        emit positionChanged(Index);
+    }
+}
+
+void StageController::RunPos(std::int16_t Index, double dblDisplace)
+{
+    CallScope call(*this);
+    if (!checkIndex(Index) || m_busy)
+        return;
+    if (const auto steps = stepsForDisplacement(dblDisplace, m_axes[std::size_t(Index)].dblMinDisplace))
+        RunStep(Index, *steps);
+}
+
+void StageController::StopRun()
+{
+    CallScope call(*this);
+    if (!m_busy)
+        return;
+    // A motion must always be stoppable, configured or not.
+    try {
+        m_link.writeCommand(protocol::stopCommand());
+    } catch (const LinkError&) {
+        // The wait still ends below; the move's own read-back reports nothing either.
+    }
+    requestStopWait();
+    stopAnimation();
+    m_link.Pause(m_link.timeouts().stopPause);
+    setBusy(false);
+    if (!m_parameterFlag)
+        PromptAxisSettings();
+}
+
+void StageController::StopDelay()
+{
+    requestStopWait();
+    stopAnimation();
+}
+
+void StageController::QueryPosition(int axis)
+{
+    m_link.Exchange(protocol::positionQueryCommand(axis), protocol::LineReply, m_link.timeouts().lineReply);
+    AxisRecord& record = m_axes[std::size_t(axis)];
+    // Any character other than "-" at the sign's place counts as positive.
+    const std::int32_t magnitude = replyNumber();
+    record.lngStep = protocol::positionSign(m_link.strReply()) == u'-' ? -magnitude : magnitude;
+    record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AfterMove);
+    emit positionChanged(axis);
+}
+
+void StageController::startAnimation(int axis)
+{
+    m_animatedAxis = axis;
+    emit animationStarted(axis);
+    m_animation.setInterval(std::max(1, kAnimationBaseMs - m_speed));
+    m_animation.start();
+}
+
+void StageController::stopAnimation() { m_animation.stop(); }
+
+void StageController::animationTick()
+{
+    if (m_link.blnReplyDone()) {
+        m_animation.stop();
+        return;
+    }
+    emit animationTicked(m_animatedAxis);
+}
+
+} // namespace tarnix

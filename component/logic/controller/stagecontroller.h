@@ -1,0 +1,241 @@
+#pragma once
+// The component without its widgets: the link to the controller, the six
+// axis records, the speed number, the busy, connection and parameter flags,
+// and every command sequence (connection, parameter loading, moves, stop,
+// speed, homing, reference zero). It returns results and announces changes
+// with signals; the pages only show what it announces and call it on user
+// actions, so every sequence runs and is tested without a display.
+//
+// Messages go through a message sink (the component's presenter). The owner
+// never deletes the controller directly but calls release(): a sequence may
+// be waiting for the controller further down the stack, and the controller
+// must outlive it.
+
+#include "logic/axes/axisrecord.h"
+#include "logic/axes/axissettings.h"
+#include "logic/axes/parameterfile.h"
+#include "controllerlimits.h"
+#include "componentmessages.h"
+#include "logic/link/controllerlink.h"
+#include "logic/link/openfailure.h"
+#include "logic/controller/manualrules.h"
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+namespace tarnix {
+
+class StageController : public QObject {
+    Q_OBJECT
+public:
+    explicit StageController(std::unique_ptr<SerialChannel> channel = {});
+
+    // Ends the owner's use of the controller: nothing is announced or shown
+    // any more, the port is closed and every wait ends at once. The
+    // controller is deleted now, or when the last sequence still running
+    // returns.
+    static void release(StageController* controller);
+
+    // ---- State -------------------------------------------------------------
+    bool blnConnectStatus() const { return m_connected; }
+    bool blnParameterFlag() const { return m_parameterFlag; }
+    bool blnBusyStatus() const { return m_busy; }
+    std::int16_t intCurrentPort() const { return m_currentPort; }
+    std::int16_t intSpeed() const { return m_speed; }
+    std::int16_t intLanguage() const { return m_language; }
+    bool english() const { return m_language == 1; }
+    void setIntLanguage(std::int16_t value) { m_language = value; }
+
+    const AxisRecord& axis(int index) const { return m_axes[std::size_t(index)]; }
+    const HistoryEntries& history(QStringView listName, int axis) const;
+
+    // The index check of every indexed member: shows the index message when
+    // the index is not 0 to 5.
+    bool checkIndex(std::int16_t index) const;
+    // An indexed property: the record's field, 0 after a bad index.
+    template <typename T>
+    T axisField(std::int16_t index, T AxisRecord::*field) const
+    {
+        return checkIndex(index) ? m_axes[std::size_t(index)].*field : T{};
+    }
+
+    // Why the last connection failed, in the language in force; empty after
+    // a successful one.
+    QString lastConnectionError() const;
+
+    // ---- Connection --------------------------------------------------------
+    void PortOpen(std::int16_t CurrentPort);
+    void PortClose();
+    bool HandShake();
+
+    // ---- Moves and speed ---------------------------------------------------
+    void RunStep(std::int16_t Index, std::int32_t lngDisplace);
+    void RunPos(std::int16_t Index, double dblDisplace);
+    void StopRun();
+    void StopDelay();
+    void ChangeSpeed(std::int16_t intNumber);
+    // The user picked entry `entry` of a speed list (-1: none). Refuses
+    // quietly, prompts for settings or shows the pick-from-list message as
+    // the rules say; true when the list should get the focus back.
+    bool speedPicked(int entry);
+
+    // ---- Homing and reference zero -----------------------------------------
+    void RunZero(std::int16_t Index, std::int16_t& Mode);
+    void SetZeroPos(std::int16_t Index, std::int32_t ZeroPos);
+    void SetZeroStep(std::int16_t Index, std::int32_t ZeroStep);
+
+    // ---- Record setters (memory only) --------------------------------------
+    void SetMinDisplace(std::int16_t Index, double dblMinDisplace);
+    void SetObjectType(std::int16_t Index, std::int16_t ObjectType);
+    void SetTravel(std::int16_t Index, std::int32_t Travel);
+    void SetLowTravel(std::int16_t Index, std::int32_t LowTravel);
+    void SetHighTravel(std::int16_t Index, std::int32_t HighTravel);
+
+    // Hides the manual pages, shows the settings of axis 0 and asks the user
+    // to set up the parameters.
+    void PromptAxisSettings();
+
+    // ---- Settings pages (axes/axisapplying.cpp) -----------------------------
+    // Stores an applied settings page into the axis's record and writes it to
+    // the parameter file of the current port. False when the file could not
+    // be written; the record keeps the new values all the same.
+    bool applyAxisSettings(int axis, const AxisSettings& settings);
+
+    // ---- Manual pages (motion/manualoperation.cpp) ---------------------------
+    // What a page does after an action: nothing more, or give the focus back
+    // to the box whose text was refused.
+    enum class BoxFocus { Keep, ToBox };
+    // A mouse button went down on a jog button: the checks, then a move
+    // towards the end of the travel that lasts until the button is released.
+    // Another mouse button than the left one starts nothing.
+    void jogPressed(std::int16_t Index, JogDirection direction, bool leftButton);
+    // A jog button was released (or the jog must end for another reason):
+    // while a move runs the controller is told to stop.
+    void jogReleased();
+    // The increment and target buttons with the text of their box.
+    BoxFocus moveByIncrement(std::int16_t Index, JogDirection direction, const QString& text);
+    BoxFocus moveToTarget(std::int16_t Index, const QString& text);
+    // The user changed the text of the increment or target box: true when the
+    // text is refused (the message was shown); the box then shows "0".
+    bool incrementTextRefused(const QString& text);
+    bool targetTextRefused(std::int16_t Index, const QString& text);
+    // Puts the value at the head of the axis's history list ("RelativePos" or
+    // "AbsolutePos") and into the parameter file.
+    void RecordHistoryValue(std::int16_t Index, QStringView listName, const QString& value);
+    // Return to zero, with the stage type the settings page shows now.
+    void returnToZero(std::int16_t Index, int shownStageType);
+    // Set Zero and Cancel Zero: the reference zero of a goniometer stage.
+    void setZeroHere(std::int16_t Index);
+    void cancelZero(std::int16_t Index);
+
+    // ---- Hosting -----------------------------------------------------------
+    using MessageSink = std::function<MessageAnswer(const Message&)>;
+    void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
+    MessageAnswer show(MessageId id, const QString& argument = {}) const;
+
+    void setLinkTimeouts(const LinkTimeouts& timeouts) { m_link.setTimeouts(timeouts); }
+    void setChannel(std::unique_ptr<SerialChannel> channel) { m_link.setChannel(std::move(channel)); }
+    QString parameterFile() const;
+
+signals:
+    void connectionChanged(bool connected);
+    void busyChanged(bool busy);
+    // Axis `axis` was read from the parameter file (record and histories);
+    // a load that fails stops before announcing the failing axis.
+    void axisLoaded(int axis);
+    // The connection has read the speed, the positions and the zero flags:
+    // every manual page can be filled from the records.
+    void axesRead();
+    // lngStep and dblPos of the axis changed, or a failed move left them as
+    // they were and the display must show them again.
+    void positionChanged(int axis);
+    // The speed number was read back after a change; dblSpeed of every axis
+    // follows it.
+    void speedChanged();
+    void zeroFlagsChanged();
+    // The position display of the axis starts its moving dots, and moves
+    // them one place at each tick, while a move or a homing waits.
+    void animationStarted(int axis);
+    void animationTicked(int axis);
+    // The settings pages must come up on the axis's page.
+    void settingsRequested(int axis);
+    // The first entries of a history list of the axis changed.
+    void historyRecorded(int axis, const QString& listName);
+    // The motion areas and speed frames of all pages are usable or not.
+    void motionAreasEnabled(bool enabled);
+    // The reference zero of the axis was set or removed: its settings page
+    // must come up with the travel rows that belong to the new state.
+    void travelRowsRequested(int axis, bool referenceZero);
+
+private:
+    ~StageController() override;
+
+    // Held by every public sequence that may wait: a release during the wait
+    // defers the deletion until the outermost sequence returns.
+    class CallScope;
+    friend class CallScope;
+    // Holds blnBusyStatus true while a sequence runs and clears it however
+    // the sequence ends.
+    class BusyScope;
+
+    void setBusy(bool busy);
+    void setConnected(bool connected);
+
+    // Sequences' inner steps (the files of their subsystems).
+    void LoadAxisParameters();
+    void QueryPosition(int axis);
+    void QuerySpeed();
+    void SendHome(int axis, int mode);
+    void QueryZeroFlags();
+    void readConnectedAxes();
+    void moveWithoutIndexCheck(int axis, std::int32_t steps);
+    void startAnimation(int axis);
+    void stopAnimation();
+    void animationTick();
+    std::int32_t replyNumber() const;
+    std::int16_t replyNumber16() const;
+    void setGoniometerRange(std::int16_t index, std::int32_t value, std::int32_t AxisRecord::*field);
+    // The checks every manual-page action starts with: connected, not busy,
+    // and (when configured is asked for) parameters set up.
+    bool readyForManualAction(bool configured);
+    // The checks of the increment and target buttons up to the limits (C1
+    // to C3, the text of the box, C4): what the page does when they stop
+    // the action, nothing when it goes on.
+    std::optional<BoxFocus> boxActionStops(std::int16_t Index, const QString& text, MessageId notNumber,
+                                           MessageId notWhole);
+    // Moves by `amount` (whole steps, or a displacement in the axis's unit),
+    // then records the box's text in its history.
+    void moveAndRecord(std::int16_t Index, bool inSteps, double amount, QStringView listName, const QString& text);
+    bool referenceZeroButtonAllowed(std::int16_t Index);
+    void storeReferenceZero(std::int16_t Index, std::int32_t zeroSteps);
+
+    ControllerLink m_link;
+    std::array<AxisRecord, kAxisCount> m_axes{};
+    std::array<HistoryEntries, kAxisCount> m_relativeHistory{};
+    std::array<HistoryEntries, kAxisCount> m_absoluteHistory{};
+
+    bool m_connected = false;
+    bool m_busy = false;
+    bool m_parameterFlag = false;
+    std::int16_t m_currentPort = 0;
+    std::int16_t m_speed = 0;
+    std::int16_t m_language = 1;
+
+    // Why the last connection failed; formatted in the language in force.
+    std::optional<OpenFailure> m_connectionFailure;
+
+    // Position animation during a move or a homing (Timer1).
+    QTimer m_animation;
+    int m_animatedAxis = 0;
+
+    MessageSink m_sink;
+    int m_activeCalls = 0;
+    bool m_released = false;
+    // A jog button is held down: a jog whose button is released before its
+    // move starts makes none.
+    bool m_jogHeld = false;
+};
+
+} // namespace tarnix
