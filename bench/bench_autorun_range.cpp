@@ -4,6 +4,7 @@
 //     the latter finishes in a few seconds, and their ratio.
 
 #include "projectcheck.h"
+#include "stepwiserangecheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -76,9 +76,4 @@ struct TravelInput {
 // the number of steps, not to cycles or repetitions.
 std::optional<tarnix::Message> CheckTravelRange(const AutoRunProject& record, const TravelInput& input, int language);
 
-// The same verdict by visiting every repetition of every step of every cycle
-// in turn (for comparison; its time grows with cycles × repetitions).
-std::optional<tarnix::Message> CheckTravelRangeStepwise(const AutoRunProject& record, const TravelInput& input,
-                                                        int language);
-
 } // namespace orvane::autorun

@@ -3,6 +3,7 @@
 
 #include "autoruntesting.h"
 #include "projectcheck.h"
+#include "stepwiserangecheck.h"
 
 #include <QElapsedTimer>
 #include <random>
