@@ -111,6 +111,10 @@ ProjectCheck CheckProject(const ProjectInput& in, int language)
             if (!isStorableNumber(cell))
                 return refuse(notANumberMessage(step, column, language));
             const double value = leadingValue(cell);
+            // A number beyond a double ("1e999") would pass the range tests
+            // below as an infinity and only fail during the run.
+            if (!std::isfinite(value))
+                return refuse(outOfRangeMessage(step, column, language));
             if (column == 3 && (value < 0 || value > 255))
                 return refuse(titled(pick(language, "The speed must be an integer from 0 to 255", "运行速度设置范围为0-255")));
             if (column == 4 && value < 0)

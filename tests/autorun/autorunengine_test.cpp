@@ -204,7 +204,11 @@ TEST_F(EngineTest, AProjectRefusedByTheCheckDoesNotStart)
 
 TEST_F(EngineTest, AValueThatCannotBeReadEndsTheRunInOrder)
 {
-    panel.input.rows[1][4] = "1e999"; // a delay that passes the check but is no finite number
+    // The record read afresh at every step holds a delay that is no finite number.
+    device.duringMove = [&] {
+        if (device.moves().size() == 1)
+            record.strSteps[StepDelay][1] = "1e999";
+    };
     engine.Run();
     EXPECT_EQ(messages(), QStringList{"The project has stopped: one of its values could not be read as a number."});
     EXPECT_EQ(device.moves().size(), 5);

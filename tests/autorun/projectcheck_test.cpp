@@ -90,6 +90,15 @@ TEST(CheckProject, RefusalsInOrderWithTheirFocus)
          info("The data of Procedure 1 in column \"Running Time\" is not a number.")},
         {"tab in a delay", [](ProjectInput& in) { in.rows[1][4] = "1\t"; },
          info("The data of Procedure 2 in column \"Delay(s)\" is not a number.")},
+        {"delay beyond a double", [](ProjectInput& in) { in.rows[1][4] = "1e999"; },
+         info("The data of Procedure 2 in column \"Delay(s)\" is out of range.")},
+        {"displacement beyond a double", [](ProjectInput& in) { in.rows[0][2] = "-1e999"; },
+         info("The data of Procedure 1 in column \"Displacement\" is out of range.")},
+        {"speed beyond a double", [](ProjectInput& in) { in.rows[1][3] = "1E400"; },
+         info("The data of Procedure 2 in column \"Speed\" is out of range.")},
+        {"running time beyond a double", [](ProjectInput& in) { in.rows[0][5] = "9e9999"; },
+         info("The data of Procedure 1 in column \"Running Time\" is out of range.")},
+        {"tiny delay reads as 0", [](ProjectInput& in) { in.rows[0][4] = "1e-999"; }, std::nullopt},
         {"first failure wins", [](ProjectInput& in) { in.rows[0][5] = "0"; in.rows[0][3] = "300"; }, speed},
     };
     for (const Case& c : cases) {
@@ -113,6 +122,9 @@ TEST(CheckProject, ChineseMessagesAndNoStepRows)
     in.rows[0][2] = "1";
     in.rows[0][5] = "0";
     EXPECT_EQ(CheckProject(in, kChinese).message->text, "请在循环次数中输入1至2147483647数值");
+    in.rows[0][5] = "1";
+    in.rows[0][4] = "1e999";
+    EXPECT_EQ(CheckProject(in, kChinese).message->text, "运行步骤1中“延时(秒)”的数据超出范围！");
 
     // No step row: a silent failure, but the record is filled.
     in.rows.clear();
