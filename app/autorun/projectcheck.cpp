@@ -171,6 +171,21 @@ struct Event {
     }
 };
 
+// The initial-position messages I1 to I5 of the axis named `axis`.
+Message initialPositionMessage(int which, const QString& axis, int language)
+{
+    static const char* const english[6] = {"", " can't be less than zero.", " can't exceed the travel range.",
+                                           " can't less than Negative Travel Range.",
+                                           " can't exceed the Positive Travel Range.", " can't be a negative number."};
+    static const char* const chinese[6] = {"", "起始位置不能小于零", "起始位置不能超过行程", "起始位置不能小于下行程",
+                                           "起始位置不能大于上行程", "起始位置不能小于零"};
+    if (isEnglish(language))
+        return Message{QStringLiteral("Please note that the initial position of ") + axis + QString::fromUtf8(english[which]),
+                       std::nullopt, MessageIcon::None, MessageButtons::Ok};
+    return Message{QStringLiteral("注意") + axis + QString::fromUtf8(chinese[which]), QStringLiteral("警告"),
+                   MessageIcon::Warning, MessageButtons::Ok};
+}
+
 struct Messages {
     int language;
     const TravelInput& input;
@@ -180,20 +195,7 @@ struct Messages {
         return step >= 1 && step <= int(input.rowAxisCells.size()) ? input.rowAxisCells[std::size_t(step - 1)] : QString();
     }
 
-    Message initial(int which, int step) const
-    {
-        static const char* const english[6] = {"", " can't be less than zero.", " can't exceed the travel range.",
-                                               " can't less than Negative Travel Range.",
-                                               " can't exceed the Positive Travel Range.", " can't be a negative number."};
-        static const char* const chinese[6] = {"", "起始位置不能小于零", "起始位置不能超过行程", "起始位置不能小于下行程",
-                                               "起始位置不能大于上行程", "起始位置不能小于零"};
-        const QString n = axisCell(step);
-        if (isEnglish(language))
-            return Message{QStringLiteral("Please note that the initial position of ") + n + QString::fromUtf8(english[which]),
-                           std::nullopt, MessageIcon::None, MessageButtons::Ok};
-        return Message{QStringLiteral("注意") + n + QString::fromUtf8(chinese[which]), QStringLiteral("警告"),
-                       MessageIcon::Warning, MessageButtons::Ok};
-    }
+    Message initial(int which, int step) const { return initialPositionMessage(which, axisCell(step), language); }
 
     Message position(int which, std::int64_t c, int s, std::int64_t r) const
     {
@@ -755,6 +757,71 @@ std::optional<Message> CheckTravelRange(const AutoRunProject& record, const Trav
     } catch (const DecimalOverflow&) {
         return Messages{language, input}.tooLarge();
     }
+}
+
+namespace {
+
+Message zeroMinDisplaceAtStart(int axis, int language)
+{
+    const QString n = AxisName(axis, language);
+    return information(isEnglish(language)
+            ? QStringLiteral("The minimum displacement of %1 is zero, so its initial position can't be checked.").arg(n)
+            : QStringLiteral("%1的最小位移为零，无法检查其起始位置！").arg(n));
+}
+
+// The refusal of one axis's initial position, if any: I1 to I5.
+std::optional<Message> initialPositionRefusal(int axis, const AxisLimits& limits, int unit, const QString& startText,
+                                              int language)
+{
+    const std::optional<Decimal> text = Decimal::fromText(startText);
+    if (!text || (unit != UnitStep && unit != UnitMillimetre && unit != UnitDegree))
+        return startOutOfRangeMessage(axis, language);
+    const bool steps = unit == UnitStep;
+    const Decimal d = Decimal::fromDouble(limits.minDisplace);
+    if (steps && d.sign() == 0)
+        return zeroMinDisplaceAtStart(axis, language);
+    // A position in steps is a whole number: it lies below x when below the
+    // ceiling of x, above x when above its floor.
+    const Decimal start = steps ? Decimal::whole(text->roundHalfEven()) : *text;
+    const auto limit = [&](const Decimal& value, bool upper) {
+        if (!steps)
+            return value;
+        return Decimal::whole(upper ? Decimal::floorDiv(value, d) : Decimal::ceilDiv(value, d));
+    };
+    const Decimal zero = Decimal::whole(0);
+    const Decimal travel = limit(Decimal::fromDouble(limits.travel), true);
+    int which = 0;
+    if (limits.type == StageTranslation)
+        which = start < zero ? 1 : start > travel ? 2 : 0;
+    else if (limits.zeroPos != 0)
+        which = start < limit(-Decimal::whole(limits.lowTravel), false) ? 3
+            : start > limit(Decimal::whole(limits.highTravel), true) ? 4 : 0;
+    else
+        which = start < zero ? 5 : start > travel ? 2 : 0;
+    if (which == 0)
+        return std::nullopt;
+    return initialPositionMessage(which, AxisName(axis, language), language);
+}
+
+} // namespace
+
+std::optional<Message> CheckInitialPositions(const AutoRunProject& record, const TravelInput& input, int language)
+{
+    for (int i = 0; i < kAxisCount; ++i) {
+        const AxisLimits& limits = input.axes[std::size_t(i)];
+        if (!record.axisFlagged(i) || (limits.type != StageTranslation && limits.type != StageGoniometer))
+            continue;
+        const auto unit = wholeText16(record.strUnit[std::size_t(i)]);
+        std::optional<Message> refusal;
+        try {
+            refusal = initialPositionRefusal(i, limits, unit.value_or(-1), record.strStartPos[std::size_t(i)], language);
+        } catch (const DecimalOverflow&) {
+            refusal = startOutOfRangeMessage(i, language);
+        }
+        if (refusal)
+            return refusal;
+    }
+    return std::nullopt;
 }
 
 std::optional<Message> CheckTravelRangeStepwise(const AutoRunProject& record, const TravelInput& input, int language)

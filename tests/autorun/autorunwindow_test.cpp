@@ -353,6 +353,28 @@ TEST_F(AutoRunOnSimulatorWindow, RunFromThePanelCountsCyclesStepsAndRepetitions)
     EXPECT_TRUE(window->CoolToolBar1()->isEnabled());
 }
 
+// A run that the checks refuse moves nothing: a delay beyond a double, and
+// the goniometer Y (25 degrees of travel) without any step but started at 500 degrees.
+TEST_F(AutoRunOnSimulatorWindow, RefusedRunsMoveNothing)
+{
+    connectAndStart({"--time-scale", "50"});
+    panel().TxtTotalCyc->setText("1");
+    panel().CboUnit[1]->setCurrentIndex(UnitDegree);
+    fillStep(0, {"X-Axis", "100", "40", "1e999", "1"});
+    panel().CmdBeginAutoRun->click();
+    expectMessages({orvane::testing::information("The data of Procedure 1 in column \"Delay(s)\" is out of range.")});
+
+    table().setCellText(0, 4, "0");
+    panel().TxtStartPos[1]->setText("500");
+    panel().CmdBeginAutoRun->click();
+    expectMessages({tarnix::Message{"Please note that the initial position of Y-Axis can't exceed the travel range.",
+                                    std::nullopt, tarnix::MessageIcon::None, tarnix::MessageButtons::Ok},
+                    orvane::testing::information("The project is completed.")});
+    EXPECT_TRUE(moves().isEmpty());
+    EXPECT_EQ(panel().LblRunTime->text(), "00:00:0");
+    EXPECT_TRUE(panel().CmdBeginAutoRun->isEnabled());
+}
+
 TEST_F(AutoRunOnSimulatorWindow, DuringARunSaveOpenAndExitAreRefusedAndEscStopsTheDelay)
 {
     connectAndStart({"--time-scale", "50"}, 0);
