@@ -353,6 +353,50 @@ TEST_F(AutoRunOnSimulatorWindow, RunFromThePanelCountsCyclesStepsAndRepetitions)
     EXPECT_TRUE(window->CoolToolBar1()->isEnabled());
 }
 
+// A project opened in millimetres and degrees, then the other language: the
+// run moves the axes the file names by the amounts it gives, and Save writes
+// the file again.
+TEST_F(AutoRunOnSimulatorWindow, ALanguageSwitchKeepsTheOpenProject)
+{
+    connectAndStart({"--time-scale", "50"});
+    const QByteArray text = "110000\t1\r\n1\t2\t0\t0\t0\t0\r\n0\t1\t0\t0\t0\t0\r\n2\r\n"
+                            "1\t3\t47\t0\t1\r\n0\t0.5\t47\t0\t1\r\n";
+    const QString path = projectPath("kept.arp");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    dialogs.answers = {path};
+    panel().CmdOpenProject->click();
+    ASSERT_TRUE(presenter.shown.isEmpty());
+    const bool saved = window->flags().blnProjectSaved;
+
+    window->languageCommand(0);
+
+    EXPECT_EQ(window->flags().blnProjectSaved, saved);
+    EXPECT_EQ(panel().CboUnit[0]->currentText(), "毫米");
+    EXPECT_EQ(panel().CboUnit[1]->currentText(), "度");
+    EXPECT_EQ(panel().LblAxis[1]->text(), "Y轴（度）");
+    EXPECT_EQ(panel().TxtProjectName->text(), shownProjectName(path));
+    EXPECT_EQ(table().cellText(0, 1), "Y轴");
+    EXPECT_EQ(table().cellText(1, 1), "X轴");
+    EXPECT_EQ(table().CboCellEditor()->itemText(1), "Y轴");
+
+    panel().CmdBeginAutoRun->click();
+    expectMessages({orvane::testing::information("自动运行结束！")});
+    // To 1 mm (0.0025 mm a step) and 2 degrees (0.00125 degrees a step), then Y +3 degrees and X +0.5 mm.
+    EXPECT_EQ(moves(), QStringList({"X+400", "Y+1600", "Y+2400", "X+200"}));
+
+    const QString again = projectPath("kept-again.arp");
+    dialogs.answers = {again};
+    panel().CmdSaveProject->click();
+    EXPECT_TRUE(presenter.shown.isEmpty());
+    EXPECT_EQ(dialogs.saves.value(0).proposedName, shownProjectName(path));
+    QFile written(again);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), text);
+}
+
 // A run that the checks refuse moves nothing: a delay beyond a double, and
 // the goniometer Y (25 degrees of travel) without any step but started at 500 degrees.
 TEST_F(AutoRunOnSimulatorWindow, RefusedRunsMoveNothing)
