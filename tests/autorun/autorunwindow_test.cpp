@@ -275,6 +275,42 @@ TEST_F(AutoRunWindowTest, NewProjectAsksBeforeDroppingChanges)
     EXPECT_EQ(table().CboCellEditor()->count(), 1);
 }
 
+// Every edit of the project by the user clears the saved mark; the language
+// routine, which only rewrites the words, does not.
+TEST_F(AutoRunWindowTest, EveryEditOfTheProjectNeedsSaving)
+{
+    start(1);
+    panel().ChkAxis[4]->setChecked(false); // to be ticked by the user below
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unit picked", [&] { QTest::keyClick(panel().CboUnit[0], Qt::Key_Up); }, false},
+        {"unit typed", [&] { QTest::keyClicks(panel().CboUnit[1]->lineEdit(), "m"); }, false},
+        {"total cycles", [&] { QTest::keyClicks(panel().TxtTotalCyc, "0"); }, false},
+        {"project name", [&] { QTest::keyClicks(panel().TxtProjectName, "A"); }, false},
+        {"initial position", [&] { QTest::keyClicks(panel().TxtStartPos[2], "5"); }, false},
+        {"participation box", [&] { QTest::keyClick(panel().ChkAxis[4], Qt::Key_Space); }, false},
+        {"step cell", [&] {
+             table().setCurrentCell(0, 2);
+             table().ShowValueEditor();
+             QTest::keyClick(table().TxtCellEditor(), Qt::Key_Return);
+         }, false},
+        {"step added", [&] { panel().CmdAdd->click(); }, false},
+        {"language switch", [&] { window->languageCommand(0); window->languageCommand(1); }, true},
+    };
+    for (const Case& c : cases) {
+        window->flags().blnProjectSaved = true;
+        c.edit();
+        EXPECT_EQ(window->flags().blnProjectSaved, c.saved) << c.name;
+    }
+    EXPECT_TRUE(panel().ChkAxis[4]->isChecked());
+    EXPECT_EQ(panel().TxtTotalCyc->text(), "50");
+    EXPECT_TRUE(presenter.shown.isEmpty());
+}
+
 // Connected to the simulator: X a translation stage in millimetres
 // (0.0025 mm per step), Y a goniometer stage in degrees.
 class AutoRunOnSimulatorWindow : public AutoRunWindowTest {
