@@ -773,8 +773,8 @@ Message zeroMinDisplaceAtStart(int axis, int language)
 std::optional<Message> initialPositionRefusal(int axis, const AxisLimits& limits, int unit, const QString& startText,
                                               int language)
 {
-    const std::optional<Decimal> text = Decimal::fromText(startText);
-    if (!text || (unit != UnitStep && unit != UnitMillimetre && unit != UnitDegree))
+    const std::optional<Decimal> typed = Decimal::fromText(startText);
+    if (!typed || (unit != UnitStep && unit != UnitMillimetre && unit != UnitDegree))
         return startOutOfRangeMessage(axis, language);
     const bool steps = unit == UnitStep;
     const Decimal d = Decimal::fromDouble(limits.minDisplace);
@@ -782,7 +782,7 @@ std::optional<Message> initialPositionRefusal(int axis, const AxisLimits& limits
         return zeroMinDisplaceAtStart(axis, language);
     // A position in steps is a whole number: it lies below x when below the
     // ceiling of x, above x when above its floor.
-    const Decimal start = steps ? Decimal::whole(text->roundHalfEven()) : *text;
+    const Decimal start = steps ? Decimal::whole(typed->roundHalfEven()) : *typed;
     const auto limit = [&](const Decimal& value, bool upper) {
         if (!steps)
             return value;
