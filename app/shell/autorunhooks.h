@@ -22,7 +22,8 @@ public:
     virtual ~AutoRunHooks() = default;
 
     // The language routine refilled CboUnit(axis) with its signals blocked and
-    // selected entry 2 (step); this is the unit choice that selection raises.
+    // selected the unit chosen before (step at start-up); this is the unit
+    // choice that selection raises.
     // The window has already rewritten LblAxis(axis) while connected.
     virtual void unitChosen(int axis) { (void)axis; }
 

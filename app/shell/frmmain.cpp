@@ -541,13 +541,24 @@ void FrmMain::MainLanguageConversion()
     for (int i = 0; i < kAxisCount; ++i) {
         QComboBox* units = p.CboUnit[i];
         {
+            // The unit chosen stays chosen, in the new language's words; a
+            // typed text that is no entry stays as typed. The lists are first
+            // filled at start-up, with step.
+            const bool filled = units->count() > 0;
+            const QString shown = units->currentText();
+            const int chosen = units->findText(shown);
             const QSignalBlocker quiet(units);
             units->clear();
             units->addItems(unitEntries(e));
-            units->setCurrentIndex(kStepUnit);
+            if (!filled)
+                units->setCurrentIndex(kStepUnit);
+            else if (chosen >= 0)
+                units->setCurrentIndex(chosen);
+            else
+                units->setEditText(shown);
         }
-        // Selecting step is the unit choice of the axis: while connected it
-        // names the axis with its unit (step is allowed for every stage).
+        // Selecting the unit is the unit choice of the axis: while connected
+        // it names the axis with its unit.
         if (connected)
             p.LblAxis[i]->setText(axisWithUnit(i, units->currentText(), e));
         if (m_hooks)
@@ -567,7 +578,7 @@ void FrmMain::MainLanguageConversion()
     for (int i = 0; i < kAxisCount; ++i)
         p.ChkAxis[i]->setText(axisName(i, e));
     p.lblProjectName->setText(kLblProjectName.in(e));
-    p.TxtProjectName->setText(kNewProjectName.in(e));
+    p.TxtProjectName->setText(projectNameAfterSwitch(p.TxtProjectName->text(), m_captionsEnglish, e));
     p.CmdAdd->setText(kCmdAdd.in(e));
     p.CmdInsert->setText(kCmdInsert.in(e));
     p.CmdDelete->setText(kCmdDelete.in(e));
@@ -595,6 +606,11 @@ void FrmMain::MainLanguageConversion()
         }
         label->setText(kFirstStepLabel.in(e));
     }
+    // The steps keep their axes: an axis cell is read by the names of the
+    // language in force.
+    for (int row = 0; row < p.MSFlexGrid1->rowCount(); ++row)
+        if (QTableWidgetItem* axis = p.MSFlexGrid1->item(row, 1))
+            axis->setText(axisNameIn(axis->text(), e));
 
     // The axis list of the cell editor, in the new language; the entry chosen
     // before stays chosen where the list still has it, else the first one.
@@ -607,6 +623,7 @@ void FrmMain::MainLanguageConversion()
     if (axes->count() > 0)
         axes->setCurrentIndex(remembered >= 0 && remembered < axes->count() ? remembered : 0);
 
+    m_captionsEnglish = e;
     refreshStatus();
 }
 

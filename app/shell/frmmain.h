@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -107,6 +108,8 @@ private:
     AutoRunFlags m_flags;
     AutoRunHooks* m_hooks = nullptr;
     int m_simulatorPort = 0;
+    // The language the captions are in: none before the first language routine.
+    std::optional<bool> m_captionsEnglish;
     int m_handRunImage = 3;
 
     QWidget* m_strip = nullptr;

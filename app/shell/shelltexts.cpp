@@ -45,6 +45,21 @@ QString axisName(int axis, bool inEnglish)
     return axis >= 0 && axis < 6 ? kAxisNames[std::size_t(axis)].in(inEnglish) : QString();
 }
 
+QString axisNameIn(const QString& name, bool inEnglish)
+{
+    for (const TextPair& axis : kAxisNames)
+        if (name == axis.in(true) || name == axis.in(false))
+            return axis.in(inEnglish);
+    return name;
+}
+
+QString projectNameAfterSwitch(const QString& shown, std::optional<bool> leftEnglish, bool inEnglish)
+{
+    if (!leftEnglish || shown == kNewProjectName.in(*leftEnglish))
+        return kNewProjectName.in(inEnglish);
+    return shown;
+}
+
 QStringList unitEntries(bool inEnglish)
 {
     if (inEnglish)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace orvane {
 
@@ -71,6 +72,9 @@ QString simulatorInUse(int port, bool inEnglish);
 QString initialAxisHeading(int axis, bool inEnglish);
 // Axis names (participation captions, axis cells of the step table).
 QString axisName(int axis, bool inEnglish);
+// The name of the same axis in the language, for a text that is an axis name
+// in either language (the step table's axis cells); any other text as it is.
+QString axisNameIn(const QString& name, bool inEnglish);
 // Unit list entries as the language routine fills them: mm, degree, step.
 QStringList unitEntries(bool inEnglish);
 // Axis name with the unit text in brackets, full-width ones in Chinese.
@@ -83,6 +87,10 @@ inline constexpr TextPair kLabel1{u"Unit", u"运行单位"};
 inline constexpr TextPair kLabel4{u"Initial position", u"初始位置"};
 inline constexpr TextPair kLblProjectName{u"Project Name:", u"方 案 名 称："};
 inline constexpr TextPair kNewProjectName{u"New Project", u"新方案"};
+// The project name after a change of language: the default name of the new
+// language where the box held the default name of the language left (or at
+// start-up, when no language is left), else what the user named it.
+QString projectNameAfterSwitch(const QString& shown, std::optional<bool> leftEnglish, bool inEnglish);
 inline constexpr TextPair kCmdAdd{u"Add", u"添  加"};
 inline constexpr TextPair kCmdInsert{u"Insert", u"插  入"};
 inline constexpr TextPair kCmdDelete{u"Delete", u"删  除"};

@@ -110,6 +110,9 @@ std::optional<tarnix::Message> cellRefusal(const HostileText& t, const char* col
     if (!v)
         return orvane::testing::information(
             QStringLiteral("The data of Procedure 1 in column \"%1\" is not a number.").arg(QLatin1String(column)));
+    if (!std::isfinite(*v))
+        return orvane::testing::information(
+            QStringLiteral("The data of Procedure 1 in column \"%1\" is out of range.").arg(QLatin1String(column)));
     return range(*v);
 }
 

@@ -105,13 +105,11 @@ TEST_F(HostileRunTest, AHugeDelayWaitsUntilStopAndAnInfiniteOneIsRefused)
     expectMessages({orvane::testing::information("The project is completed.")});
     EXPECT_EQ(moves(), QStringList{"X+400"});
 
-    // The project check takes 1e309 for a delay that is not negative; the run
-    // cannot count with it and stops after the initial position, before the step.
+    // 1e309 is beyond a double: the project check refuses it and nothing moves.
     step("1e309");
     EXPECT_LT(hostile::secondsTaken([&] { panel().CmdBeginAutoRun->click(); }), hostile::kHangSeconds);
-    expectMessages({orvane::testing::information(
-        "The project has stopped: one of its values could not be read as a number.")});
-    EXPECT_EQ(moves(), QStringList({"X+400", "X-400"}));
+    expectMessages({orvane::testing::information("The data of Procedure 1 in column \"Delay(s)\" is out of range.")});
+    EXPECT_EQ(moves(), QStringList{"X+400"});
     EXPECT_FALSE(window->flags().blnAutoRunning);
 }
 

@@ -135,7 +135,12 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     }
     showRunUnits(true);
     travel.rowAxisCells = m_panel.stepAxisCells();
-    if (auto refusal = CheckTravelRange(m_record, travel, m_language())) {
+    // The range check tests the initial positions only through the steps;
+    // every axis that takes part is then held to its limits, step or no step.
+    auto refusal = CheckTravelRange(m_record, travel, m_language());
+    if (!refusal)
+        refusal = CheckInitialPositions(m_record, travel, m_language());
+    if (refusal) {
         m_presenter.present(*refusal, nullptr);
         return Ending::Stopped;
     }

@@ -112,6 +112,10 @@ ProjectCheck CheckProject(const ProjectInput& in, int language)
             if (!isStorableNumber(cell))
                 return refuse(notANumberMessage(step, column, language));
             const double value = leadingValue(cell);
+            // A number beyond a double ("1e999") would pass the range tests
+            // below as an infinity and only fail during the run.
+            if (!std::isfinite(value))
+                return refuse(outOfRangeMessage(step, column, language));
             if (column == 3 && (value < 0 || value > 255))
                 return refuse(titled(pick(language, "The speed must be an integer from 0 to 255", "运行速度设置范围为0-255")));
             if (column == 4 && value < 0)
@@ -543,6 +547,73 @@ std::optional<Message> CheckTravelRange(const AutoRunProject& record, const Trav
     } catch (const DecimalOverflow&) {
         return Messages{language, input}.tooLarge();
     }
+}
+
+namespace {
+
+using namespace travel;
+
+Message zeroMinDisplaceAtStart(int axis, int language)
+{
+    const QString n = AxisName(axis, language);
+    return information(isEnglish(language)
+            ? QStringLiteral("The minimum displacement of %1 is zero, so its initial position can't be checked.").arg(n)
+            : QStringLiteral("%1的最小位移为零，无法检查其起始位置！").arg(n));
+}
+
+// The refusal of one axis's initial position, if any: I1 to I5.
+std::optional<Message> initialPositionRefusal(int axis, const AxisLimits& limits, int unit, const QString& startText,
+                                              int language)
+{
+    const std::optional<Decimal> typed = Decimal::fromText(startText);
+    if (!typed || (unit != UnitStep && unit != UnitMillimetre && unit != UnitDegree))
+        return startOutOfRangeMessage(axis, language);
+    const bool steps = unit == UnitStep;
+    const Decimal d = Decimal::fromDouble(limits.minDisplace);
+    if (steps && d.sign() == 0)
+        return zeroMinDisplaceAtStart(axis, language);
+    // A position in steps is a whole number: it lies below x when below the
+    // ceiling of x, above x when above its floor.
+    const Decimal start = steps ? Decimal::whole(typed->roundHalfEven()) : *typed;
+    const auto limit = [&](const Decimal& value, bool upper) {
+        if (!steps)
+            return value;
+        return Decimal::whole(upper ? Decimal::floorDiv(value, d) : Decimal::ceilDiv(value, d));
+    };
+    const Decimal zero = Decimal::whole(0);
+    const Decimal travel = limit(Decimal::fromDouble(limits.travel), true);
+    int which = 0;
+    if (limits.type == StageTranslation)
+        which = start < zero ? 1 : start > travel ? 2 : 0;
+    else if (limits.zeroPos != 0)
+        which = start < limit(-Decimal::whole(limits.lowTravel), false) ? 3
+            : start > limit(Decimal::whole(limits.highTravel), true) ? 4 : 0;
+    else
+        which = start < zero ? 5 : start > travel ? 2 : 0;
+    if (which == 0)
+        return std::nullopt;
+    return initialPositionMessage(which, AxisName(axis, language), language);
+}
+
+} // namespace
+
+std::optional<Message> CheckInitialPositions(const AutoRunProject& record, const TravelInput& input, int language)
+{
+    for (int i = 0; i < kAxisCount; ++i) {
+        const AxisLimits& limits = input.axes[std::size_t(i)];
+        if (!record.axisFlagged(i) || (limits.type != StageTranslation && limits.type != StageGoniometer))
+            continue;
+        const auto unit = wholeText16(record.strUnit[std::size_t(i)]);
+        std::optional<Message> refusal;
+        try {
+            refusal = initialPositionRefusal(i, limits, unit.value_or(-1), record.strStartPos[std::size_t(i)], language);
+        } catch (const DecimalOverflow&) {
+            refusal = startOutOfRangeMessage(i, language);
+        }
+        if (refusal)
+            return refusal;
+    }
+    return std::nullopt;
 }
 
 } // namespace orvane::autorun

@@ -76,4 +76,13 @@ struct TravelInput {
 // the number of steps, not to cycles or repetitions.
 std::optional<tarnix::Message> CheckTravelRange(const AutoRunProject& record, const TravelInput& input, int language);
 
+// Nothing when the initial position of every axis that takes part lies
+// within its limits; otherwise the first refusal, in axis order. Translation
+// stages are held to 0 and the travel, goniometer stages to the negative and
+// positive travel around a reference zero or else to 0 and the travel; an
+// axis in steps against the same limits divided by its minimum displacement.
+// An axis without any step is checked too; rotary stages and lab jacks are not.
+std::optional<tarnix::Message> CheckInitialPositions(const AutoRunProject& record, const TravelInput& input,
+                                                     int language);
+
 } // namespace orvane::autorun

@@ -42,6 +42,21 @@ struct Event {
     }
 };
 
+// The initial-position messages I1 to I5 of the axis named `axis`.
+inline Message initialPositionMessage(int which, const QString& axis, int language)
+{
+    static const char* const english[6] = {"", " can't be less than zero.", " can't exceed the travel range.",
+                                           " can't less than Negative Travel Range.",
+                                           " can't exceed the Positive Travel Range.", " can't be a negative number."};
+    static const char* const chinese[6] = {"", "起始位置不能小于零", "起始位置不能超过行程", "起始位置不能小于下行程",
+                                           "起始位置不能大于上行程", "起始位置不能小于零"};
+    if (isEnglish(language))
+        return Message{QStringLiteral("Please note that the initial position of ") + axis + QString::fromUtf8(english[which]),
+                       std::nullopt, MessageIcon::None, MessageButtons::Ok};
+    return Message{QStringLiteral("注意") + axis + QString::fromUtf8(chinese[which]), QStringLiteral("警告"),
+                   MessageIcon::Warning, MessageButtons::Ok};
+}
+
 struct Messages {
     int language;
     const TravelInput& input;
@@ -51,20 +66,7 @@ struct Messages {
         return step >= 1 && step <= int(input.rowAxisCells.size()) ? input.rowAxisCells[std::size_t(step - 1)] : QString();
     }
 
-    Message initial(int which, int step) const
-    {
-        static const char* const english[6] = {"", " can't be less than zero.", " can't exceed the travel range.",
-                                               " can't less than Negative Travel Range.",
-                                               " can't exceed the Positive Travel Range.", " can't be a negative number."};
-        static const char* const chinese[6] = {"", "起始位置不能小于零", "起始位置不能超过行程", "起始位置不能小于下行程",
-                                               "起始位置不能大于上行程", "起始位置不能小于零"};
-        const QString n = axisCell(step);
-        if (isEnglish(language))
-            return Message{QStringLiteral("Please note that the initial position of ") + n + QString::fromUtf8(english[which]),
-                           std::nullopt, MessageIcon::None, MessageButtons::Ok};
-        return Message{QStringLiteral("注意") + n + QString::fromUtf8(chinese[which]), QStringLiteral("警告"),
-                       MessageIcon::Warning, MessageButtons::Ok};
-    }
+    Message initial(int which, int step) const { return initialPositionMessage(which, axisCell(step), language); }
 
     Message position(int which, std::int64_t c, int s, std::int64_t r) const
     {

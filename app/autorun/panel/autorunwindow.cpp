@@ -107,7 +107,19 @@ AutoRunCommands::AutoRunCommands(FrmMain& window, FileDialogs* dialogs)
 {
     setObjectName(QStringLiteral("AutoRunCommands"));
     AutoRunPanel& p = m_panel;
-    connect(m_table, &StepTableEditor::modified, this, [this] { m_window.flags().blnProjectSaved = false; });
+    // Every edit of the project by the user needs saving; what the program
+    // writes into the widgets (the language routine, Open, New Project) does not.
+    const auto edited = [this] { m_window.flags().blnProjectSaved = false; };
+    connect(m_table, &StepTableEditor::modified, this, edited);
+    for (QLineEdit* box : {p.TxtProjectName, p.TxtTotalCyc})
+        connect(box, &QLineEdit::textEdited, this, edited);
+    for (int i = 0; i < kAxisCount; ++i) {
+        const auto a = std::size_t(i);
+        connect(p.TxtStartPos[a], &QLineEdit::textEdited, this, edited);
+        connect(p.CboUnit[a], &QComboBox::activated, this, edited);
+        connect(p.CboUnit[a]->lineEdit(), &QLineEdit::textEdited, this, edited);
+        connect(p.ChkAxis[a], &QCheckBox::clicked, this, edited);
+    }
     // Add, Insert and Delete label the steps in the language in force.
     const auto onTable = [this](void (StepTableEditor::*edit)()) {
         return [this, edit] {

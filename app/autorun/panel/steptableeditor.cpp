@@ -288,7 +288,9 @@ void StepTableEditor::RemoveStepsOfAxis(const QString& caption)
             ++r;
         }
     }
-    if (remembered > 0 && remembered < rowCount())
+    // Table rows count from 0 (the header is not a row): the first step row
+    // is row 0 and comes back too.
+    if (remembered >= 0 && remembered < rowCount())
         setCurrentCell(remembered, column);
 }
 

@@ -71,7 +71,7 @@ TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
     EXPECT_EQ(entries(p.CboUnit[3]), QStringList({"mm", "Degree", "Step"}));
     EXPECT_EQ(p.CboUnit[3]->currentIndex(), 2);
     EXPECT_EQ(p.ChkAxis[4]->text(), "T1-Axis");
-    EXPECT_EQ(p.TxtProjectName->text(), "New Project");
+    EXPECT_EQ(p.TxtProjectName->text(), "My project"); // the user's name stays
     EXPECT_FALSE(window->flags().blnProjectSaved); // the saved mark is not the language's business
     EXPECT_EQ(p.Label2->text(), "Running Axis");
     EXPECT_EQ(p.Label2->geometry().top(), 52); // 780 twips
@@ -99,7 +99,61 @@ TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
     EXPECT_EQ(p.CmdAdd->font().family(), "宋体");
     EXPECT_EQ(headers(p.MSFlexGrid1).first(), "     步骤");
     EXPECT_EQ(p.MSFlexGrid1->item(0, 0)->text(), "步骤1");
-    EXPECT_EQ(p.TxtProjectName->text(), "新方案");
+    EXPECT_EQ(p.TxtProjectName->text(), "My project");
+}
+
+// A switch keeps the project: units (in the new words), the name the user
+// gave, and the axes of the steps.
+TEST_F(LanguageTest, SwitchingKeepsTheProject)
+{
+    createWindow();
+    AutoRunPanel& p = window->autoRunPanel();
+    EXPECT_EQ(p.TxtProjectName->text(), "新方案"); // start-up: the default name
+    p.CboUnit[0]->setCurrentIndex(0);
+    p.CboUnit[1]->setCurrentIndex(1);
+    p.CboUnit[2]->setEditText("furlong"); // typed, no entry
+    QTableWidget* grid = p.MSFlexGrid1;
+    grid->setRowCount(3);
+    const QStringList cells{"T2轴", "Y轴", "X-Axis"};
+    for (int r = 0; r < 3; ++r)
+        grid->setItem(r, 1, new QTableWidgetItem(cells[r]));
+
+    action("mnuEnglish")->trigger();
+    EXPECT_EQ(p.CboUnit[0]->currentText(), "mm");
+    EXPECT_EQ(p.CboUnit[1]->currentText(), "Degree");
+    EXPECT_EQ(p.CboUnit[2]->currentText(), "furlong");
+    EXPECT_EQ(entries(p.CboUnit[2]), QStringList({"mm", "Degree", "Step"}));
+    EXPECT_EQ(p.CboUnit[3]->currentText(), "Step");
+    QStringList axes;
+    for (int r = 0; r < 3; ++r)
+        axes << grid->item(r, 1)->text();
+    EXPECT_EQ(axes, QStringList({"T2-Axis", "Y-Axis", "X-Axis"}));
+    action("mnuChinese")->trigger();
+    EXPECT_EQ(p.CboUnit[1]->currentText(), "度");
+    EXPECT_EQ(grid->item(0, 1)->text(), "T2轴");
+
+    // The name: the default name of the language left follows the language.
+    struct Case {
+        int from;
+        QString name;
+        int to;
+        QString after;
+    };
+    const Case cases[] = {
+        {0, "新方案", 1, "New Project"},
+        {1, "New Project", 0, "新方案"},
+        {1, "New Project", 1, "New Project"}, // the same language again
+        {0, "New Project", 1, "New Project"}, // not the default name of Chinese, which is left
+        {1, "新方案", 1, "新方案"},
+        {0, "Scan 7", 1, "Scan 7"},
+        {1, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        window->languageCommand(std::int16_t(c.from));
+        p.TxtProjectName->setText(c.name);
+        window->languageCommand(std::int16_t(c.to));
+        EXPECT_EQ(p.TxtProjectName->text(), c.after) << c.name.toStdString() << " from " << c.from << " to " << c.to;
+    }
 }
 
 TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)

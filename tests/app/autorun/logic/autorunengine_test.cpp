@@ -194,6 +194,32 @@ TEST_F(EngineTest, ARunRefusedByTheRangeCheckStillCompletes)
     EXPECT_FALSE(engine.blnAutoRunning());
 }
 
+// An axis without any step is held to its limits before anything moves; a
+// refusal ends the run as the range check's does, and the range check speaks first.
+TEST_F(EngineTest, InitialPositionsOutOfRangeMoveNothing)
+{
+    device.limits[2] = {StageGoniometer, 25, 0.01, 0, 0, 0};
+    panel.input.axes[2] = {true, true, UnitDegree, "500"};
+    engine.Run();
+    EXPECT_TRUE(device.moves().isEmpty());
+    EXPECT_EQ(messages(), QStringList({"Please note that the initial position of Z-Axis can't exceed the travel range.",
+                                       "The project is completed."}));
+    EXPECT_EQ(panel.runTimes, QStringList{"00:00:0"});
+    EXPECT_EQ(panel.runEnabled, QList<bool>({false, true}));
+    EXPECT_FALSE(engine.blnAutoRunning());
+
+    panel.input.rows[0][2] = "5000";
+    engine.Run();
+    EXPECT_TRUE(device.moves().isEmpty());
+    EXPECT_EQ(messages().value(0).left(47), "Please note that the position of X-Axis will be");
+
+    // Within its travel the axis is moved there first, in axis order.
+    panel.input.rows[0][2] = "50";
+    panel.input.axes[2].startPos = "25";
+    engine.Run();
+    EXPECT_EQ(device.moves().mid(0, 3), QStringList({"step 0 -200", "pos 1 2.5", "pos 2 25"}));
+}
+
 TEST_F(EngineTest, AProjectRefusedByTheCheckDoesNotStart)
 {
     panel.input.rows[0][3] = "300";
@@ -204,7 +230,11 @@ TEST_F(EngineTest, AProjectRefusedByTheCheckDoesNotStart)
 
 TEST_F(EngineTest, AValueThatCannotBeReadEndsTheRunInOrder)
 {
-    panel.input.rows[1][4] = "1e999"; // a delay that passes the check but is no finite number
+    // The record read afresh at every step holds a delay that is no finite number.
+    device.duringMove = [&] {
+        if (device.moves().size() == 1)
+            record.strSteps[StepDelay][1] = "1e999";
+    };
     engine.Run();
     EXPECT_EQ(messages(), QStringList{"The project has stopped: one of its values could not be read as a number."});
     EXPECT_EQ(device.moves().size(), 5);

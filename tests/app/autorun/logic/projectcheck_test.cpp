@@ -91,6 +91,15 @@ TEST(CheckProject, RefusalsInOrderWithTheirFocus)
          info("The data of Procedure 1 in column \"Running Time\" is not a number.")},
         {"tab in a delay", [](ProjectInput& in) { in.rows[1][4] = "1\t"; },
          info("The data of Procedure 2 in column \"Delay(s)\" is not a number.")},
+        {"delay beyond a double", [](ProjectInput& in) { in.rows[1][4] = "1e999"; },
+         info("The data of Procedure 2 in column \"Delay(s)\" is out of range.")},
+        {"displacement beyond a double", [](ProjectInput& in) { in.rows[0][2] = "-1e999"; },
+         info("The data of Procedure 1 in column \"Displacement\" is out of range.")},
+        {"speed beyond a double", [](ProjectInput& in) { in.rows[1][3] = "1E400"; },
+         info("The data of Procedure 2 in column \"Speed\" is out of range.")},
+        {"running time beyond a double", [](ProjectInput& in) { in.rows[0][5] = "9e9999"; },
+         info("The data of Procedure 1 in column \"Running Time\" is out of range.")},
+        {"tiny delay reads as 0", [](ProjectInput& in) { in.rows[0][4] = "1e-999"; }, std::nullopt},
         {"first failure wins", [](ProjectInput& in) { in.rows[0][5] = "0"; in.rows[0][3] = "300"; }, speed},
     };
     for (const Case& c : cases) {
@@ -114,6 +123,9 @@ TEST(CheckProject, ChineseMessagesAndNoStepRows)
     in.rows[0][2] = "1";
     in.rows[0][5] = "0";
     EXPECT_EQ(CheckProject(in, kChinese).message->text, "请在循环次数中输入1至2147483647数值");
+    in.rows[0][5] = "1";
+    in.rows[0][4] = "1e999";
+    EXPECT_EQ(CheckProject(in, kChinese).message->text, "运行步骤1中“延时(秒)”的数据超出范围！");
 
     // No step row: a silent failure, but the record is filled.
     in.rows.clear();
@@ -281,6 +293,87 @@ TEST(CheckTravelRange, OtherStagesAndUnavailableValues)
     t.record.strAxisFlags = "000000";
     t.input.startBoxes[0] = "-3";
     EXPECT_EQ(t.check(), "Please note that the initial position of X-Axis can't be less than zero.");
+}
+
+// Before any move every axis that takes part starts within its limits, also
+// one without any step, in steps or in units, with the messages of the range
+// check naming the axis in the language in force.
+TEST(CheckInitialPositions, EachStageUnitAndReferenceZero)
+{
+    const AxisLimits rotary{StageRotary, 360, 0.01, 0, 0, 0};
+    const AxisLimits labJack{StageLabJack, 10, 0.01, 0, 0, 0};
+    const QString i1 = "Please note that the initial position of Z-Axis can't be less than zero.";
+    const QString i2 = "Please note that the initial position of Z-Axis can't exceed the travel range.";
+    const QString i3 = "Please note that the initial position of Z-Axis can't less than Negative Travel Range.";
+    const QString i4 = "Please note that the initial position of Z-Axis can't exceed the Positive Travel Range.";
+    const QString i5 = "Please note that the initial position of Z-Axis can't be a negative number.";
+    struct Case {
+        const char* name;
+        AxisLimits limits;
+        int unit;
+        QString start;
+        std::optional<QString> refusal;
+    };
+    const Case cases[] = {
+        {"translation mm below 0", translation(50), UnitMillimetre, "-0.5", i1},
+        {"translation mm at the travel", translation(50), UnitMillimetre, "50", std::nullopt},
+        {"translation mm beyond", translation(50), UnitMillimetre, "50.001", i2},
+        {"translation steps below 0", translation(50), UnitStep, "-1", i1},
+        {"translation steps -0.5 is step 0", translation(50), UnitStep, "-0.5", std::nullopt},
+        {"translation steps at T/d", translation(50), UnitStep, "5000", std::nullopt},
+        {"translation steps 5000.5 is step 5000", translation(50), UnitStep, "5000.5", std::nullopt},
+        {"translation steps beyond T/d", translation(50), UnitStep, "5001", i2},
+        {"goniometer degrees below 0", goniometer(90, 0, 30, 60), UnitDegree, "-1", i5},
+        {"goniometer degrees at the travel", goniometer(90, 0, 30, 60), UnitDegree, "90", std::nullopt},
+        {"goniometer degrees beyond", goniometer(90, 0, 30, 60), UnitDegree, "500", i2},
+        {"goniometer steps below 0", goniometer(90, 0, 30, 60), UnitStep, "-1", i5},
+        {"goniometer steps beyond T/d", goniometer(90, 0, 30, 60), UnitStep, "9001", i2},
+        {"zeroed degrees below -L", goniometer(90, 100, 30, 60), UnitDegree, "-31", i3},
+        {"zeroed degrees at -L", goniometer(90, 100, 30, 60), UnitDegree, "-30", std::nullopt},
+        {"zeroed degrees above H, within T", goniometer(90, 100, 30, 60), UnitDegree, "61", i4},
+        {"zeroed steps below -L/d", goniometer(90, 100, 30, 60, 0.7), UnitStep, "-43", i3},
+        {"zeroed steps at the step within -L/d", goniometer(90, 100, 30, 60, 0.7), UnitStep, "-42", std::nullopt},
+        {"zeroed steps at the step within H/d", goniometer(90, 100, 30, 60, 0.7), UnitStep, "85", std::nullopt},
+        {"zeroed steps above H/d", goniometer(90, 100, 30, 60, 0.7), UnitStep, "86", i4},
+        {"a negative reference zero is one", goniometer(90, -100, 30, 60), UnitDegree, "-30", std::nullopt},
+        {"rotary stage", rotary, UnitDegree, "-500", std::nullopt},
+        {"lab jack", labJack, UnitMillimetre, "-5", std::nullopt},
+        {"lab jack steps", labJack, UnitStep, "1e9", std::nullopt},
+        {"steps without a minimum displacement", translation(50, 0), UnitStep, "1",
+         "The minimum displacement of Z-Axis is zero, so its initial position can't be checked."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Travel t; // the axis has no step
+        t.axis(2, c.unit, c.start, c.limits);
+        const auto initial = CheckInitialPositions(t.record, t.input, kEnglish);
+        EXPECT_EQ(initial ? std::optional(initial->text) : std::nullopt, c.refusal);
+    }
+}
+
+TEST(CheckInitialPositions, AxisOrderLanguageAndTakingPart)
+{
+    Travel t;
+    t.axis(0, UnitMillimetre, "51", translation(50)).axis(5, UnitStep, "-1", translation(50));
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kEnglish),
+              withTitle("Please note that the initial position of X-Axis can't exceed the travel range.", std::nullopt,
+                        MessageIcon::None));
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kChinese),
+              withTitle("注意X轴起始位置不能超过行程", QString("警告"), MessageIcon::Warning));
+    t.record.strStartPos[0] = "50";
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kChinese)->text, "注意T2轴起始位置不能小于零");
+    t.axis(3, UnitDegree, "-40", goniometer(90, 7, 30, 60));
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kChinese)->text, "注意R轴起始位置不能小于下行程");
+    t.record.strStartPos[3] = "70";
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kChinese)->text, "注意R轴起始位置不能大于上行程");
+    t.record.strStartPos[3] = "-1";
+    t.input.axes[3].zeroPos = 0;
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kChinese)->text, "注意R轴起始位置不能小于零");
+    // An axis that does not take part is not checked.
+    t.record.strAxisFlags = "100001";
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kChinese)->text, "注意T2轴起始位置不能小于零");
+    t.record.strAxisFlags = "100000";
+    EXPECT_EQ(CheckInitialPositions(t.record, t.input, kEnglish), std::nullopt);
 }
 
 TEST(CheckTravelRange, LargestProjectsEndAtOnce)

@@ -275,6 +275,42 @@ TEST_F(AutoRunWindowTest, NewProjectAsksBeforeDroppingChanges)
     EXPECT_EQ(table().CboCellEditor()->count(), 1);
 }
 
+// Every edit of the project by the user clears the saved mark; the language
+// routine, which only rewrites the words, does not.
+TEST_F(AutoRunWindowTest, EveryEditOfTheProjectNeedsSaving)
+{
+    start(1);
+    panel().ChkAxis[4]->setChecked(false); // to be ticked by the user below
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unit picked", [&] { QTest::keyClick(panel().CboUnit[0], Qt::Key_Up); }, false},
+        {"unit typed", [&] { QTest::keyClicks(panel().CboUnit[1]->lineEdit(), "m"); }, false},
+        {"total cycles", [&] { QTest::keyClicks(panel().TxtTotalCyc, "0"); }, false},
+        {"project name", [&] { QTest::keyClicks(panel().TxtProjectName, "A"); }, false},
+        {"initial position", [&] { QTest::keyClicks(panel().TxtStartPos[2], "5"); }, false},
+        {"participation box", [&] { QTest::keyClick(panel().ChkAxis[4], Qt::Key_Space); }, false},
+        {"step cell", [&] {
+             table().setCurrentCell(0, 2);
+             table().ShowValueEditor();
+             QTest::keyClick(table().TxtCellEditor(), Qt::Key_Return);
+         }, false},
+        {"step added", [&] { panel().CmdAdd->click(); }, false},
+        {"language switch", [&] { window->languageCommand(0); window->languageCommand(1); }, true},
+    };
+    for (const Case& c : cases) {
+        window->flags().blnProjectSaved = true;
+        c.edit();
+        EXPECT_EQ(window->flags().blnProjectSaved, c.saved) << c.name;
+    }
+    EXPECT_TRUE(panel().ChkAxis[4]->isChecked());
+    EXPECT_EQ(panel().TxtTotalCyc->text(), "50");
+    EXPECT_TRUE(presenter.shown.isEmpty());
+}
+
 // Connected to the simulator: X a translation stage in millimetres
 // (0.0025 mm per step), Y a goniometer stage in degrees.
 class AutoRunOnSimulatorWindow : public AutoRunWindowTest {
@@ -351,6 +387,72 @@ TEST_F(AutoRunOnSimulatorWindow, RunFromThePanelCountsCyclesStepsAndRepetitions)
     EXPECT_FALSE(window->flags().blnAutoRunning);
     EXPECT_TRUE(panel().CmdBeginAutoRun->isEnabled());
     EXPECT_TRUE(window->CoolToolBar1()->isEnabled());
+}
+
+// A project opened in millimetres and degrees, then the other language: the
+// run moves the axes the file names by the amounts it gives, and Save writes
+// the file again.
+TEST_F(AutoRunOnSimulatorWindow, ALanguageSwitchKeepsTheOpenProject)
+{
+    connectAndStart({"--time-scale", "50"});
+    const QByteArray text = "110000\t1\r\n1\t2\t0\t0\t0\t0\r\n0\t1\t0\t0\t0\t0\r\n2\r\n"
+                            "1\t3\t47\t0\t1\r\n0\t0.5\t47\t0\t1\r\n";
+    const QString path = projectPath("kept.arp");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    dialogs.answers = {path};
+    panel().CmdOpenProject->click();
+    ASSERT_TRUE(presenter.shown.isEmpty());
+    const bool saved = window->flags().blnProjectSaved;
+
+    window->languageCommand(0);
+
+    EXPECT_EQ(window->flags().blnProjectSaved, saved);
+    EXPECT_EQ(panel().CboUnit[0]->currentText(), "毫米");
+    EXPECT_EQ(panel().CboUnit[1]->currentText(), "度");
+    EXPECT_EQ(panel().LblAxis[1]->text(), "Y轴（度）");
+    EXPECT_EQ(panel().TxtProjectName->text(), shownProjectName(path));
+    EXPECT_EQ(table().cellText(0, 1), "Y轴");
+    EXPECT_EQ(table().cellText(1, 1), "X轴");
+    EXPECT_EQ(table().CboCellEditor()->itemText(1), "Y轴");
+
+    panel().CmdBeginAutoRun->click();
+    expectMessages({orvane::testing::information("自动运行结束！")});
+    // To 1 mm (0.0025 mm a step) and 2 degrees (0.00125 degrees a step), then Y +3 degrees and X +0.5 mm.
+    EXPECT_EQ(moves(), QStringList({"X+400", "Y+1600", "Y+2400", "X+200"}));
+
+    const QString again = projectPath("kept-again.arp");
+    dialogs.answers = {again};
+    panel().CmdSaveProject->click();
+    EXPECT_TRUE(presenter.shown.isEmpty());
+    EXPECT_EQ(dialogs.saves.value(0).proposedName, shownProjectName(path));
+    QFile written(again);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), text);
+}
+
+// A run that the checks refuse moves nothing: a delay beyond a double, and
+// the goniometer Y (25 degrees of travel) without any step but started at 500 degrees.
+TEST_F(AutoRunOnSimulatorWindow, RefusedRunsMoveNothing)
+{
+    connectAndStart({"--time-scale", "50"});
+    panel().TxtTotalCyc->setText("1");
+    panel().CboUnit[1]->setCurrentIndex(UnitDegree);
+    fillStep(0, {"X-Axis", "100", "40", "1e999", "1"});
+    panel().CmdBeginAutoRun->click();
+    expectMessages({orvane::testing::information("The data of Procedure 1 in column \"Delay(s)\" is out of range.")});
+
+    table().setCellText(0, 4, "0");
+    panel().TxtStartPos[1]->setText("500");
+    panel().CmdBeginAutoRun->click();
+    expectMessages({tarnix::Message{"Please note that the initial position of Y-Axis can't exceed the travel range.",
+                                    std::nullopt, tarnix::MessageIcon::None, tarnix::MessageButtons::Ok},
+                    orvane::testing::information("The project is completed.")});
+    EXPECT_TRUE(moves().isEmpty());
+    EXPECT_EQ(panel().LblRunTime->text(), "00:00:0");
+    EXPECT_TRUE(panel().CmdBeginAutoRun->isEnabled());
 }
 
 TEST_F(AutoRunOnSimulatorWindow, DuringARunSaveOpenAndExitAreRefusedAndEscStopsTheDelay)

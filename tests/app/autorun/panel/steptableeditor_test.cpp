@@ -207,6 +207,34 @@ TEST_F(StepTableTest, RemovingAnAxisTakesAllItsSteps)
     EXPECT_EQ(column(1), QStringList({""}));
 }
 
+// Removing an axis's steps makes the row that was current current again
+// where it still exists, the first step row included, so a following Delete
+// takes the step the user stood on.
+TEST_F(StepTableTest, RemovingAnAxisKeepsTheCurrentRowForTheNextDelete)
+{
+    struct Case {
+        QStringList axes;   // axis cell of each step; displacement k in step k
+        int current;        // table row current before the removal
+        QStringList afterDelete; // displacements left by a Delete after it
+    };
+    const Case cases[] = {
+        {{"X-Axis", "R-Axis", "X-Axis"}, 0, {"3"}}, // the first step row
+        {{"X-Axis", "R-Axis", "X-Axis"}, 1, {"1"}}, // the current step went: its row number stays current
+        {{"R-Axis", "X-Axis", "X-Axis"}, 0, {"3"}},
+        {{"X-Axis", "X-Axis", "R-Axis", "X-Axis"}, 1, {"1", "4"}},
+    };
+    for (const Case& c : cases) {
+        fill(int(c.axes.size()));
+        for (int r = 0; r < c.axes.size(); ++r)
+            table->setCellText(r, 1, c.axes[r]);
+        table->setCurrentCell(c.current, 2);
+        table->RemoveStepsOfAxis("R-Axis");
+        EXPECT_EQ(table->currentRow(), c.current) << c.axes.join(',').toStdString() << " row " << c.current;
+        table->Delete();
+        EXPECT_EQ(column(2), c.afterDelete) << c.axes.join(',').toStdString() << " row " << c.current;
+    }
+}
+
 TEST_F(StepTableTest, OpenedStepsAndTheirRows)
 {
     table->LoadSteps({{"X-Axis", "1", "2", "3", "4"}, {"R-Axis", "-1", "5", "0", "1"}});
