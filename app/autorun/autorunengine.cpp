@@ -140,6 +140,9 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
         return Ending::Stopped;
     }
 
+    if (m_observer)
+        m_observer->runStarting();
+
     // Initial positions.
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
         if (m_record.axisFlagged(i)) {
@@ -174,6 +177,8 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
                 const std::int32_t repetitions = need(wholeText32(stepText(m_record, StepRunningTime, k - 1)));
                 for (std::int32_t r = 1; r <= repetitions; ++r) {
                     m_panel.setRepetitionText(QString::number(r));
+                    if (m_observer)
+                        m_observer->repetitionStarting(c, k, r);
                     if (unit == UnitStep) {
                         m_device.RunStep(a, need(asWhole32(displacement)));
                         m_panel.setPositionText(a, QString::number(m_device.lngStep(a)));
@@ -207,6 +212,8 @@ void AutoRunEngine::finish(std::int64_t ticks, bool showCompletion)
     m_pauseRequest = false;
     m_panel.setRunEnabled(true);
     m_panel.setManualPanelEnabled(true);
+    if (m_observer)
+        m_observer->runEnded();
 }
 
 void AutoRunEngine::showRunUnits(bool startFormat)
@@ -262,10 +269,17 @@ void AutoRunEngine::DelaySecond(double seconds)
 {
     if (!(seconds > 0) || m_stopRequest)
         return;
+    const auto deadline = Clock::now() + delayDuration(seconds);
+    waitUntil([this] { return m_stopRequest; }, deadline);
+}
+
+AutoRunEngine::Clock::duration AutoRunEngine::delayDuration(double seconds)
+{
+    if (!(seconds > 0))
+        return Clock::duration::zero();
     // Far beyond any run: an infinite or huge delay waits until Stop.
     const double capped = std::min(seconds, 1e9);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capped));
-    waitUntil([this] { return m_stopRequest; }, deadline);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capped));
 }
 
 void AutoRunEngine::waitWhilePaused()
