@@ -54,6 +54,18 @@ const QString& stepText(const AutoRunProject& record, int field, int step)
 
 } // namespace
 
+AxisLimits readAxisLimits(const MotionDevice& device, std::int16_t axis)
+{
+    AxisLimits limits;
+    limits.zeroPos = device.lngZeroPos(axis);
+    limits.lowTravel = device.lngLowTravel(axis);
+    limits.highTravel = device.lngHighTravel(axis);
+    limits.travel = device.dblTravel(axis);
+    limits.minDisplace = device.dblMinDisplace(axis);
+    limits.type = device.intObjectType(axis);
+    return limits;
+}
+
 QString runningTimeText(std::int64_t ticks, std::int64_t frequency)
 {
     const double exact = frequency > 0 ? double(ticks) * 1000.0 / double(frequency) : 0.0;
@@ -124,13 +136,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     // The checks: the component's limits and the travel range.
     TravelInput travel;
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
-        AxisLimits& limits = travel.axes[i];
-        limits.zeroPos = m_device.lngZeroPos(i);
-        limits.lowTravel = m_device.lngLowTravel(i);
-        limits.highTravel = m_device.lngHighTravel(i);
-        limits.travel = m_device.dblTravel(i);
-        limits.minDisplace = m_device.dblMinDisplace(i);
-        limits.type = m_device.intObjectType(i);
+        travel.axes[i] = readAxisLimits(m_device, i);
         travel.startBoxes[i] = m_panel.startBoxText(i);
     }
     showRunUnits(true);

@@ -62,6 +62,9 @@ public:
     virtual void runEnded() { }
 };
 
+// What the range check needs of an axis, read from the device in the run's order.
+AxisLimits readAxisLimits(const MotionDevice& device, std::int16_t axis);
+
 // The running time "hh:mm:s" of a number of counter ticks: 00:02:5.125, 01:00:0.
 QString runningTimeText(std::int64_t ticks, std::int64_t frequency);
 
