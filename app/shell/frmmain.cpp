@@ -608,6 +608,7 @@ void FrmMain::MainLanguageConversion()
         axes->setCurrentIndex(remembered >= 0 && remembered < axes->count() ? remembered : 0);
 
     refreshStatus();
+    emit languageApplied();
 }
 
 } // namespace orvane
