@@ -225,7 +225,7 @@ DialogCaptions dialogCaptions(int language)
             pick(language, "Estimated duration", "预计用时"),
             pick(language, "Travel", "行程"),
             pick(language, "Commands sent", "发送命令数"),
-            pick(language, "Rehearsal", "模拟运行"),
+            pick(language, "Rehearsal", "模拟结果"),
             pick(language, "Stop", "停止"),
             pick(language, "Close", "关闭")};
 }
