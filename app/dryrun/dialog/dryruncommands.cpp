@@ -38,7 +38,8 @@ Widget* addToPanel(QWidget* panel, const char* name, const QRect& twips)
 } // namespace
 
 DryRunCommands::DryRunCommands(FrmMain& window, autorun::AutoRunCommands& autoRun, const QString& simulatorProgram)
-    : QObject(&window), m_window(window), m_autoRun(autoRun), m_device(*window.BrellRun1()), m_dryRun(simulatorProgram),
+    : QObject(&window), m_window(window), m_autoRun(autoRun), m_autoRunAlive(&autoRun), m_device(*window.BrellRun1()),
+      m_dryRun(simulatorProgram),
       m_remaining(autoRun.record(), m_device, [&autoRun] { return autoRun.engine().blnPauseRequest(); },
                   [&window] { return int(window.intAppLanguage()); })
 {
@@ -67,7 +68,11 @@ DryRunCommands::DryRunCommands(FrmMain& window, autorun::AutoRunCommands& autoRu
     applyLanguage();
 }
 
-DryRunCommands::~DryRunCommands() { m_autoRun.engine().setObserver(nullptr); }
+DryRunCommands::~DryRunCommands()
+{
+    if (m_autoRunAlive)
+        m_autoRunAlive->engine().setObserver(nullptr);
+}
 
 int DryRunCommands::language() const { return m_window.intAppLanguage(); }
 

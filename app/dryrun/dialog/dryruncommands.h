@@ -9,6 +9,7 @@
 #include "remainingtime.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -49,6 +50,8 @@ private:
 
     FrmMain& m_window;
     autorun::AutoRunCommands& m_autoRun;
+    // Both are children of the window, which deletes the auto-run first.
+    QPointer<autorun::AutoRunCommands> m_autoRunAlive;
     autorun::BrellRunDevice m_device;
     DryRun m_dryRun;
     RemainingTime m_remaining;
