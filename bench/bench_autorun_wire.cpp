@@ -17,9 +17,9 @@
 // Options: --repetitions N (default 1000), --time-scale F (default 1000).
 
 #include "autorunengine.h"
+#include "benchcomponent.h"
 #include "brellrundevice.h"
 
-#include "profilefile.h"
 #include "headlesshost.h"
 #include "simulatorprocess.h"
 
@@ -27,14 +27,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -46,47 +42,10 @@ constexpr int kPort = 11;
 constexpr int kSpeedNumber = 255;
 constexpr double kCharacterSeconds = 10.0 / 9600.0;
 
-QString componentLibraryFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&tarnix::createControl), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
-// Axis X a translation stage shown in steps, beside the component; the file
-// of the port that was there before is put back afterwards.
-class ParameterFile {
-public:
-    explicit ParameterFile(const QString& folder)
-        : m_path(QDir(folder).filePath(QStringLiteral("BrellParameter%1.ini").arg(kPort)))
-    {
-        if (QFile old(m_path); old.open(QIODevice::ReadOnly))
-            m_previous = old.readAll();
-        QFile::remove(m_path);
-        const std::pair<const char*, const char*> keys[] = {{"Type", "1"},         {"RunUnit", "2"}, {"MotorAngle", "0"},
-                                                            {"Pitch", "4"},        {"ChuanDongVal", "0"},
-                                                            {"XiFen", "0"},        {"Travel", "100"}};
-        for (const auto& [key, value] : keys)
-            m_written = tarnix::WriteIniValue(QStringLiteral("Dimension1"), QLatin1String(key), QLatin1String(value),
-                                              m_path)
-                        && m_written;
-    }
-    ~ParameterFile()
-    {
-        QFile::remove(m_path);
-        if (QFile old(m_path); m_previous && old.open(QIODevice::WriteOnly))
-            old.write(*m_previous);
-    }
-    ParameterFile(const ParameterFile&) = delete;
-    ParameterFile& operator=(const ParameterFile&) = delete;
-    bool written() const { return m_written; }
-
-private:
-    QString m_path;
-    std::optional<QByteArray> m_previous;
-    bool m_written = true;
-};
+// Axis X a translation stage shown in steps.
+const tarnix::bench::AxisKeys kTranslationStageInSteps{{"Type", "1"},   {"RunUnit", "2"},      {"MotorAngle", "0"},
+                                                       {"Pitch", "4"},  {"ChuanDongVal", "0"}, {"XiFen", "0"},
+                                                       {"Travel", "100"}};
 
 // The panel: the project goes straight through the check; the moment each
 // repetition begins is kept.
@@ -157,29 +116,19 @@ int main(int argc, char* argv[])
     const int repetitions = std::max(2, parser.value(repetitionsOption).toInt());
     const double timeScale = std::max(1.0, parser.value(scaleOption).toDouble());
 
-    const QString folder = componentLibraryFolder();
-    ParameterFile parameters(folder);
+    const tarnix::bench::PortParameterFile parameters(kPort, {{0, kTranslationStageInSteps}});
     if (!parameters.written()) {
-        std::fprintf(stderr, "bench_autorun_wire: cannot write the parameter file in %s\n", qPrintable(folder));
+        std::fprintf(stderr, "bench_autorun_wire: cannot write the parameter file in %s\n",
+                     qPrintable(tarnix::bench::componentLibraryFolder()));
         return 1;
     }
     tarnix::testing::SimulatorProcess simulator(
         kPort, {QStringLiteral("--pace"), QStringLiteral("--time-scale"), QString::number(timeScale)});
-    simulator.registerIn(folder);
-    QString reason;
-    if (!simulator.start(&reason)) {
-        std::fprintf(stderr, "bench_autorun_wire: %s\n", qPrintable(reason));
-        return 1;
-    }
-
     tarnix::testing::PrintingPresenter presenter;
     tarnix::BrellRun component;
     component.setMessagePresenter(&presenter);
-    component.PortOpen(std::int16_t(kPort));
-    if (!component.blnConnectStatus()) {
-        std::fprintf(stderr, "bench_autorun_wire: not connected: %s\n", qPrintable(component.lastConnectionError()));
+    if (!tarnix::bench::connectToSimulator(simulator, component, "bench_autorun_wire"))
         return 1;
-    }
 
     ProjectInput input;
     input.projectName = QStringLiteral("wire");

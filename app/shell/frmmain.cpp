@@ -625,6 +625,7 @@ void FrmMain::MainLanguageConversion()
 
     m_captionsEnglish = e;
     refreshStatus();
+    emit languageApplied();
 }
 
 } // namespace orvane

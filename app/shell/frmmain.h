@@ -84,6 +84,11 @@ public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.
     void setSimulatorPort(int port);
 
+signals:
+    // The language routine has rewritten the window's captions: additions
+    // rewrite theirs.
+    void languageApplied();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,10 @@
 #include "autorun/panel/attach.h"
 #define ORVANE_ATTACH_AUTORUN 1
 #endif
+#if defined(ORVANE_WITH_DRYRUN) && __has_include("dryrun/dialog/attach.h")
+#include "dryrun/dialog/attach.h"
+#define ORVANE_ATTACH_DRYRUN 1
+#endif
 
 #include <QApplication>
 #include <cstdio>
@@ -38,6 +42,9 @@ int main(int argc, char** argv)
     orvane::FrmMain window(orvane::settingsFilePath(folder));
 #ifdef ORVANE_ATTACH_AUTORUN
     orvane::attachAutoRun(window);
+#endif
+#ifdef ORVANE_ATTACH_DRYRUN
+    orvane::attachDryRun(window);
 #endif
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();

@@ -54,6 +54,18 @@ const QString& stepText(const AutoRunProject& record, int field, int step)
 
 } // namespace
 
+AxisLimits readAxisLimits(const MotionDevice& device, std::int16_t axis)
+{
+    AxisLimits limits;
+    limits.zeroPos = device.lngZeroPos(axis);
+    limits.lowTravel = device.lngLowTravel(axis);
+    limits.highTravel = device.lngHighTravel(axis);
+    limits.travel = device.dblTravel(axis);
+    limits.minDisplace = device.dblMinDisplace(axis);
+    limits.type = device.intObjectType(axis);
+    return limits;
+}
+
 QString runningTimeText(std::int64_t ticks, std::int64_t frequency)
 {
     const double exact = frequency > 0 ? double(ticks) * 1000.0 / double(frequency) : 0.0;
@@ -124,13 +136,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     // The checks: the component's limits and the travel range.
     TravelInput travel;
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
-        AxisLimits& limits = travel.axes[i];
-        limits.zeroPos = m_device.lngZeroPos(i);
-        limits.lowTravel = m_device.lngLowTravel(i);
-        limits.highTravel = m_device.lngHighTravel(i);
-        limits.travel = m_device.dblTravel(i);
-        limits.minDisplace = m_device.dblMinDisplace(i);
-        limits.type = m_device.intObjectType(i);
+        travel.axes[i] = readAxisLimits(m_device, i);
         travel.startBoxes[i] = m_panel.startBoxText(i);
     }
     showRunUnits(true);
@@ -144,6 +150,9 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
         m_presenter.present(*refusal, nullptr);
         return Ending::Stopped;
     }
+
+    if (m_observer)
+        m_observer->runStarting();
 
     // Initial positions.
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
@@ -179,6 +188,8 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
                 const std::int32_t repetitions = need(wholeText32(stepText(m_record, StepRunningTime, k - 1)));
                 for (std::int32_t r = 1; r <= repetitions; ++r) {
                     m_panel.setRepetitionText(QString::number(r));
+                    if (m_observer)
+                        m_observer->repetitionStarting(c, k, r);
                     if (unit == UnitStep) {
                         m_device.RunStep(a, need(asWhole32(displacement)));
                         m_panel.setPositionText(a, QString::number(m_device.lngStep(a)));
@@ -212,6 +223,8 @@ void AutoRunEngine::finish(std::int64_t ticks, bool showCompletion)
     m_pauseRequest = false;
     m_panel.setRunEnabled(true);
     m_panel.setManualPanelEnabled(true);
+    if (m_observer)
+        m_observer->runEnded();
 }
 
 void AutoRunEngine::showRunUnits(bool startFormat)
@@ -267,10 +280,17 @@ void AutoRunEngine::DelaySecond(double seconds)
 {
     if (!(seconds > 0) || m_stopRequest)
         return;
+    const auto deadline = Clock::now() + delayDuration(seconds);
+    waitUntil([this] { return m_stopRequest; }, deadline);
+}
+
+AutoRunEngine::Clock::duration AutoRunEngine::delayDuration(double seconds)
+{
+    if (!(seconds > 0))
+        return Clock::duration::zero();
     // Far beyond any run: an infinite or huge delay waits until Stop.
     const double capped = std::min(seconds, 1e9);
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capped));
-    waitUntil([this] { return m_stopRequest; }, deadline);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capped));
 }
 
 void AutoRunEngine::waitWhilePaused()

@@ -45,6 +45,26 @@ public:
     virtual void setPauseCaption(const QString& text) = 0; // CmdPause
 };
 
+// Told how a run goes, for displays beside the panel's own (the remaining
+// time). Every call comes from inside the run on the user-interface thread.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    // The checks passed: the initial positions come next.
+    virtual void runStarting() { }
+    // Repetition `repetition` of step `step` in cycle `cycle` begins, after
+    // the step's speed change.
+    virtual void repetitionStarting(std::int32_t cycle, std::int32_t step, std::int32_t repetition)
+    {
+        (void)cycle, (void)step, (void)repetition;
+    }
+    // The run is over, however it ended.
+    virtual void runEnded() { }
+};
+
+// What the range check needs of an axis, read from the device in the run's order.
+AxisLimits readAxisLimits(const MotionDevice& device, std::int16_t axis);
+
 // The running time "hh:mm:s" of a number of counter ticks: 00:02:5.125, 01:00:0.
 QString runningTimeText(std::int64_t ticks, std::int64_t frequency);
 
@@ -69,6 +89,11 @@ public:
 
     // Waits `seconds` while events go on; Stop ends the wait at once.
     void DelaySecond(double seconds);
+    // How long DelaySecond waits for `seconds` when nothing stops it.
+    static Clock::duration delayDuration(double seconds);
+
+    // Not owned; null removes it.
+    void setObserver(RunObserver* observer) { m_observer = observer; }
 
     bool blnAutoRunning() const { return m_running; }
     bool blnStopRequest() const { return m_stopRequest; }
@@ -94,6 +119,7 @@ private:
     bool m_pauseRequest = false;
     QEventLoop* m_waiting = nullptr;
     Clock::time_point m_started;
+    RunObserver* m_observer = nullptr;
 };
 
 } // namespace orvane::autorun

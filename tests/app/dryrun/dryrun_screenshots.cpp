@@ -1,0 +1,129 @@
+// Writes the documentation's pictures of the dry run, connected to the
+// simulator, in English and in Chinese: the dialog DlgDryRun after a dry run
+// of a sample project, and the auto-run panel with the remaining time while
+// that project runs.
+//
+// Usage: dryrun_screenshots <folder>
+//   writes dryrun-en.png, dryrun-zh.png, dryrun-remaining-en.png, dryrun-remaining-zh.png
+
+#include "recordingpresenter.h"
+#include "simulatorprocess.h"
+
+#include "dlgdryrun.h"
+#include "dryruncommands.h"
+
+#include "autorunwindow.h"
+#include "steptableeditor.h"
+
+#include "shell/autorunpanel.h"
+#include "shell/cooltoolbar.h"
+#include "shell/frmmain.h"
+#include "shell/settingsfile.h"
+#include "shell/simulatorstart.h"
+
+#include <tarnix/brellrun.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Three cycles: X (translation stage, mm) out and back, Y (rotary stage,
+// degrees) turned; {axis, displacement, speed, delay, running time}.
+struct Step {
+    int axis;
+    std::array<QString, 4> values;
+};
+const Step kSteps[] = {{0, {"2.5", "120", "0.5", "2"}}, {1, {"15", "200", "0", "1"}}, {0, {"-5", "120", "1", "1"}}};
+
+void fillProject(orvane::AutoRunPanel& panel, orvane::autorun::StepTableEditor& table, int language)
+{
+    for (int i = 0; i < orvane::kAxisCount; ++i)
+        panel.ChkAxis[std::size_t(i)]->setChecked(i < 2);
+    panel.CboUnit[0]->setCurrentIndex(orvane::autorun::UnitMillimetre);
+    panel.CboUnit[1]->setCurrentIndex(orvane::autorun::UnitDegree);
+    panel.TxtStartPos[0]->setText(QStringLiteral("5"));
+    panel.TxtTotalCyc->setText(QStringLiteral("3"));
+    panel.TxtProjectName->setText(QStringLiteral("sample scan"));
+    for (int row = 0; row < int(std::size(kSteps)); ++row) {
+        while (table.rowCount() <= row)
+            panel.CmdAdd->click();
+        table.setCellText(row, 1, orvane::autorun::AxisName(kSteps[row].axis, language));
+        for (int column = 2; column <= 5; ++column)
+            table.setCellText(row, column, kSteps[row].values[std::size_t(column - 2)]);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: dryrun_screenshots <folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QString componentFolder = QCoreApplication::applicationDirPath();
+    constexpr int kPort = 1;
+    const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
+    QFile::remove(parameters);
+    orvane::writeDemoParameterFile(componentFolder, kPort);
+    QTemporaryDir settings;
+
+    for (const auto& [language, suffix] : {std::pair{1, "en"}, std::pair{0, "zh"}}) {
+        // A controller of its own for each language, so both pictures show the same.
+        tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--position"), QStringLiteral("X:2000")});
+        simulator.registerIn(componentFolder);
+        QString reason;
+        if (!simulator.start(&reason)) {
+            std::fprintf(stderr, "%s\n", qPrintable(reason));
+            return 1;
+        }
+        const QString info = orvane::settingsFilePath(settings.path());
+        orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)});
+        tarnix::testing::RecordingPresenter presenter;
+        orvane::FrmMain window(info, &presenter);
+        auto* autoRun = new orvane::autorun::AutoRunCommands(window);
+        auto* dryRun = new orvane::dryrun::DryRunCommands(window, *autoRun,
+                                                          tarnix::testing::SimulatorProcess::executablePath());
+        window.setSimulatorPort(kPort);
+        window.Form_Load();
+        if (window.CoolToolBar1()->isVisible())
+            window.manualOperationCommand();
+        window.show();
+        window.autoRunCommand();
+        orvane::AutoRunPanel& panel = window.autoRunPanel();
+        fillProject(panel, autoRun->table(), language);
+
+        dryRun->CmdDryRun->click();
+        QApplication::processEvents();
+        dryRun->dialog()->adjustSize();
+        dryRun->dialog()->grab().save(out.filePath(QStringLiteral("dryrun-%1.png").arg(QLatin1String(suffix))));
+        dryRun->dialog()->close();
+
+        // A moment into the run's first delay.
+        QTimer::singleShot(1500, [&] {
+            QApplication::processEvents();
+            window.grab().save(out.filePath(QStringLiteral("dryrun-remaining-%1.png").arg(QLatin1String(suffix))));
+            panel.CmdStop->click();
+        });
+        panel.CmdBeginAutoRun->click();
+        for (const tarnix::Message& message : presenter.shown)
+            std::printf("%s: %s\n", suffix, qPrintable(message.text));
+        window.BrellRun1()->PortClose();
+        window.flags().blnProjectSaved = true;
+    }
+    QFile::remove(parameters);
+    return 0;
+}
