@@ -2,6 +2,7 @@
 
 #include "shellfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -100,6 +101,28 @@ TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
     EXPECT_EQ(headers(p.MSFlexGrid1).first(), "     步骤");
     EXPECT_EQ(p.MSFlexGrid1->item(0, 0)->text(), "步骤1");
     EXPECT_EQ(p.TxtProjectName->text(), "新方案");
+}
+
+TEST_F(LanguageTest, TheWindowTakesTheTypefaceAndItsBarsKeepTheirs)
+{
+    createWindow();
+    // Each bar with everything on it, and the face it had before any language routine.
+    std::vector<std::pair<QWidget*, QString>> bars;
+    for (const char* name : {"MenuBar", "Toolbar1", "StatusBar1"}) {
+        auto* bar = window->findChild<QWidget*>(name);
+        ASSERT_NE(bar, nullptr) << name;
+        const QString face = QApplication::font(bar).family();
+        bars.emplace_back(bar, face);
+        for (auto* inside : bar->findChildren<QWidget*>())
+            bars.emplace_back(inside, face);
+    }
+    for (const auto& [language, face] : {std::pair{"mnuEnglish", "Arial"}, std::pair{"mnuChinese", "宋体"}}) {
+        action(language)->trigger();
+        EXPECT_EQ(window->font().family(), QString::fromUtf8(face));
+        EXPECT_EQ(window->centralWidget()->font().family(), QString::fromUtf8(face));
+        for (const auto& [widget, before] : bars)
+            EXPECT_EQ(widget->font().family(), before) << language << ' ' << widget->objectName().toStdString();
+    }
 }
 
 TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)
