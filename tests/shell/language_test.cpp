@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,11 +139,16 @@ TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)
     EXPECT_EQ(readInfo("Port", "Com"), "1");
     action("mnuChinese")->trigger();
     EXPECT_EQ(p.LblAxis[1]->text(), "Y轴（步）");
-    // The same language again rewrites everything and the file.
+    // The same language again rewrites everything and the file, also when
+    // the file holds what it writes.
     ASSERT_TRUE(QFile::remove(infoPath()));
     action("mnuChinese")->trigger();
     EXPECT_EQ(readInfo("Set Language", "Language"), "0");
     EXPECT_EQ(p.LblAxis[0]->text(), "X轴（步）");
+    const QDateTime longAgo = backdate(infoPath());
+    action("mnuChinese")->trigger();
+    EXPECT_NE(QFileInfo(infoPath()).lastModified(), longAgo);
+    EXPECT_EQ(readInfo("Port", "Com"), "1");
     expectMessages({});
 }
 
