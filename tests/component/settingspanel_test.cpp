@@ -441,6 +441,57 @@ TEST_F(SettingsPanelTest, GoniometerWithAReferenceZeroAppliesItsNegativeAndPosit
     EXPECT_EQ(entries(box("CboTravel", 0)), QStringList({"25", "35"}));
 }
 
+// ---- The mouse wheel -------------------------------------------------------------------
+
+TEST_F(SettingsPanelTest, TheWheelOverAnyListOfThePagesChangesNothing)
+{
+    for (const int zero : {0, 5000}) {
+        SCOPED_TRACE(zero);
+        writeAxisParameters(folder.path(), kPort, 3, goniometerInDegrees(zero));
+        connectAndOpen(3);
+        const QByteArray file = fileBytes();
+        // The lists that the pointer can be over.
+        const auto pageLists = [this](const char* pageName) {
+            QList<QComboBox*> shown;
+            for (QComboBox* list :
+                 component.findChild<QWidget*>(QStringLiteral("%1_3").arg(QLatin1String(pageName)))
+                     ->findChildren<QComboBox*>())
+                if (list->isVisible())
+                    shown << list;
+            return shown;
+        };
+        using Pick = std::pair<int, QString>;
+        const auto picks = [](const QList<QComboBox*>& lists) {
+            std::vector<Pick> now;
+            for (const QComboBox* list : lists)
+                now.emplace_back(list->currentIndex(), list->currentText());
+            return now;
+        };
+        // Three notches towards the top of every list: "None" for the stage type.
+        const QList<QComboBox*> settingsLists = pageLists("SettingsPage");
+        ASSERT_EQ(settingsLists.size(), zero == 0 ? 7 : 8);
+        const std::vector<Pick> settingsPicks = picks(settingsLists);
+        for (QComboBox* list : settingsLists)
+            wheel(list, 3);
+        EXPECT_EQ(picks(settingsLists), settingsPicks);
+        click(QStringLiteral("CmdFinish"), 3);
+        expectMessages({});
+        EXPECT_FALSE(tabs2()->isVisible());
+        EXPECT_EQ(QString::fromLatin1(fileBytes()), file);
+        EXPECT_EQ(component.intObjectType(3), GoniometerStage);
+
+        const QList<QComboBox*> manualLists = pageLists("ManualPage");
+        ASSERT_EQ(manualLists.size(), 3);
+        const std::vector<Pick> manualPicks = picks(manualLists);
+        sent();
+        for (QComboBox* list : manualLists)
+            wheel(list, -3);
+        EXPECT_EQ(picks(manualLists), manualPicks);
+        EXPECT_EQ(sent(), QList<QByteArray>());
+        component.PortClose();
+    }
+}
+
 // ---- A parameter file that cannot be written -------------------------------------------
 
 TEST_F(SettingsPanelTest, AnUnwritableFileIsToldOnceAndTheRecordKeepsTheValues)
