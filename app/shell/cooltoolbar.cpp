@@ -44,7 +44,14 @@ CoolToolBar::CoolToolBar(int widthTwips, int heightTwips, QWidget* parent)
     layout->addWidget(m_caption, 1);
     layout->addWidget(m_close);
     connect(m_close, &QToolButton::clicked, this, &CoolToolBar::CloseClick);
-    connect(qApp, &QApplication::focusChanged, this, &CoolToolBar::focusMoved);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &CoolToolBar::focusMoved);
+}
+
+CoolToolBar::~CoolToolBar()
+{
+    // The children go after this part of the panel, and the focused one
+    // reports the lost focus as it goes: the watch ends first.
+    disconnect(m_focusWatch);
 }
 
 void CoolToolBar::setTop(float twipsValue)

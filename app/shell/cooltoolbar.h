@@ -20,6 +20,7 @@ public:
     static constexpr int kCaptionBarTwips = 315;
 
     CoolToolBar(int widthTwips, int heightTwips, QWidget* parent);
+    ~CoolToolBar() override;
 
     float Top() const { return m_top; }
     float Left() const { return m_left; }
@@ -64,6 +65,7 @@ private:
     int m_style = 0;
     QPoint m_dragOffset;
     bool m_dragging = false;
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace orvane

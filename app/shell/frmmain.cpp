@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <initializer_list>
 
 namespace orvane {
 namespace {
@@ -123,6 +124,11 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
     m_status->setObjectName(QStringLiteral("StatusText"));
     bar->addWidget(m_status, 1);
     setStatusBar(bar);
+    // The language routine gives the window itself a typeface, which its
+    // children take unless they have their own: the menu, the toolbar and
+    // the status bar keep the one they have now.
+    for (QWidget* keeper : std::initializer_list<QWidget*>{menuBar(), m_toolbar, bar})
+        setFamily(keeper, keeper->font().family());
 
     // The designed outer size; where the window manager adds a frame, the
     // placement of the panels takes the outer size as it then is.
@@ -484,6 +490,7 @@ void FrmMain::languageCommand(std::int16_t language)
 void FrmMain::applyTypeface()
 {
     const QString family = english() ? QStringLiteral("Arial") : QStringLiteral("宋体");
+    setFamily(this, family);
     for (QWidget* widget : centralWidget()->findChildren<QWidget*>()) {
         if (widget == m_component || m_component->isAncestorOf(widget) || m_strip->isAncestorOf(widget)
             || widget == m_strip)

@@ -43,10 +43,11 @@ ShellSettings LoadSettings(const QString& filePath)
 
 bool SaveSettings(const QString& filePath, const ShellSettings& settings)
 {
-    // One replace of the file: it never holds the new language with the old port.
+    // One replace of the file: it never holds the new language with the old
+    // port. Both keys are written even when the file already holds them.
     return tarnix::WriteIniValues({{kLanguageSection, kLanguageKey, QString::number(settings.intAppLanguage)},
                                    {kPortSection, kPortKey, QString::number(settings.intComPort)}},
-                                  filePath);
+                                  filePath, tarnix::SameBytes::RewriteFile);
 }
 
 } // namespace orvane

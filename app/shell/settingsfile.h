@@ -24,8 +24,9 @@ QString settingsFilePath(const QString& folder);
 ShellSettings LoadSettings(const QString& filePath);
 
 // Writes "Language" and then "Com" in one replace of the file: it holds both
-// new values or both old ones. False when the write failed (the caller
-// ignores it: the values stay in memory).
+// new values or both old ones. The file is replaced even when it holds these
+// values already. False when the write failed (the caller ignores it: the
+// values stay in memory).
 bool SaveSettings(const QString& filePath, const ShellSettings& settings);
 
 } // namespace orvane

@@ -8,8 +8,10 @@
 #include "pages/axisdisplay.h"
 #include "controllerlimits.h"
 #include "logic/controller/stagecontroller.h"
+#include "logic/controller/componentmessages.h"
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QTabWidget;
@@ -80,11 +82,15 @@ struct Q_DECL_HIDDEN BrellRun::Private {
     // The page the settings tab set shows, so that a page change knows the
     // page that was left.
     int settingsPageShown = 0;
+    // A page change is being taken back: the page it showed is not left.
+    bool settingsPageRestoring = false;
     void connectSettingsPanel();
     void settingsButtonClicked();
     void settingsPageChanged(int page);
     void checkPageChange(int axis);
     void leavingSettingsBox(int axis, QComboBox* box);
+    std::optional<MessageId> leavingRefusal(int axis, const QComboBox* box) const;
+    void refuseLeaving(MessageId refusal, QComboBox* box);
     bool focusKeptByRefusedBox(int axis) const;
     PageApplied applySettingsPage(int axis);
     void applyClicked(int axis);

@@ -70,8 +70,22 @@ void BrellRun::Private::settingsButtonClicked()
 void BrellRun::Private::settingsPageChanged(int page)
 {
     const int left = std::exchange(settingsPageShown, page);
-    if (left >= 0 && left < kAxisCount)
-        checkPageChange(left);
+    if (left < 0 || left >= kAxisCount)
+        return;
+    checkPageChange(left);
+    // The box that held the focus went with its page: that is leaving it, and
+    // a box that refuses its text brings its page back and keeps the focus.
+    QComboBox* hidden = settingsPages[std::size_t(left)]->takeBoxLeftByHiding();
+    if (hidden == nullptr || settingsPageRestoring)
+        return;
+    const auto refusal = leavingRefusal(left, hidden);
+    if (!refusal)
+        return;
+    const QPointer<QComboBox> box(hidden);
+    settingsPageRestoring = true;
+    SSTab2->setCurrentIndex(left);
+    settingsPageRestoring = false;
+    refuseLeaving(*refusal, box);
 }
 
 void BrellRun::Private::checkPageChange(int axis)
@@ -84,16 +98,24 @@ void BrellRun::Private::checkPageChange(int axis)
 
 void BrellRun::Private::leavingSettingsBox(int axis, QComboBox* box)
 {
+    if (const auto refusal = leavingRefusal(axis, box))
+        refuseLeaving(*refusal, box);
+}
+
+std::optional<MessageId> BrellRun::Private::leavingRefusal(int axis, const QComboBox* box) const
+{
     if (!box)
-        return;
+        return std::nullopt;
     const auto which = settingsPages[std::size_t(axis)]->boxKind(box);
     if (!which)
-        return;
-    const auto refusal = leavingBoxRefusal(*which, box->currentText());
-    if (!refusal)
-        return;
+        return std::nullopt;
+    return leavingBoxRefusal(*which, box->currentText());
+}
+
+void BrellRun::Private::refuseLeaving(MessageId refusal, QComboBox* box)
+{
     const QPointer<QComboBox> guard(box);
-    controller->show(*refusal);
+    controller->show(refusal);
     if (guard)
         guard->setFocus();
 }

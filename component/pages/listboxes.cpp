@@ -22,8 +22,9 @@ void markTyped(QComboBox* box, bool typed)
     box->setProperty(kTypedProperty, typed);
 }
 
-// A pick-only list changes only by a deliberate pick: a mouse wheel passing
-// over it must not select (and so act on) another entry.
+// A list changes only by a deliberate pick or typing: a mouse wheel passing
+// over it must not select (and so act on) another entry. Over an editable
+// list the wheel reaches the list from its line edit, and stops here too.
 class WheelBlocker final : public QObject {
 public:
     using QObject::QObject;
@@ -95,8 +96,7 @@ QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectNa
         box->installEventFilter(editingFilter);
         box->lineEdit()->installEventFilter(editingFilter);
     }
-    else
-        box->installEventFilter(new WheelBlocker(box));
+    box->installEventFilter(new WheelBlocker(box));
     markTyped(box, false);
     return box;
 }

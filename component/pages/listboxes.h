@@ -16,6 +16,7 @@ enum class ListKind {
     TypedTextAccepted,
 };
 
+// A list of either kind that the mouse wheel leaves alone.
 QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectName);
 
 // Replaces the entries; afterwards nothing is selected and the text is empty.

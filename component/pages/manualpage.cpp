@@ -111,10 +111,19 @@ ManualPage::ManualPage(int axis, QWidget* parent) : QWidget(parent), m_axis(axis
 
     for (QPushButton* jog : {CmdMoveDown, CmdMoveUp})
         jog->installEventFilter(this);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            endHeldJog();
-    });
+    m_applicationStateWatch =
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                endHeldJog();
+        });
+}
+
+ManualPage::~ManualPage()
+{
+    // The children go after this part of the page: what the application
+    // announces meanwhile must not reach it. A jog held now ends unannounced.
+    disconnect(m_applicationStateWatch);
+    letGoOfJog();
 }
 
 bool ManualPage::eventFilter(QObject* watched, QEvent* event)

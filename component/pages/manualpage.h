@@ -29,6 +29,7 @@ class ManualPage : public QWidget {
     Q_OBJECT
 public:
     explicit ManualPage(int axis, QWidget* parent = nullptr);
+    ~ManualPage() override;
 
     int axis() const { return m_axis; }
 
@@ -85,6 +86,7 @@ private:
 
     int m_axis;
     QPushButton* m_heldJog = nullptr;
+    QMetaObject::Connection m_applicationStateWatch;
 };
 
 } // namespace tarnix

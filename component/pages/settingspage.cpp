@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tarnix {
 
 namespace {
@@ -354,6 +356,7 @@ SettingsPageValues SettingsPage::values() const
     page.travel = CboTravel->currentText();
     page.lowTravel = CboLowTravel->currentText();
     page.highTravel = CboHighTravel->currentText();
+    page.referenceZero = m_referenceZero() != 0;
     return page;
 }
 
@@ -392,9 +395,21 @@ std::optional<SettingsBox> SettingsPage::boxKind(const QObject* widget) const
     return std::nullopt;
 }
 
+QComboBox* SettingsPage::takeBoxLeftByHiding() { return std::exchange(m_leftByHiding, nullptr); }
+
+void SettingsPage::showEvent(QShowEvent* event)
+{
+    // Shown again, the page starts afresh: a box hidden with the whole panel
+    // was not left for another page.
+    m_leftByHiding = nullptr;
+    QWidget::showEvent(event);
+}
+
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
 {
     auto* left = qobject_cast<QComboBox*>(watched);
+    if (left && event->type() == QEvent::FocusOut && !left->isVisible() && left->isEnabled())
+        m_leftByHiding = left;
     // A handler giving the focus back takes it from the widget it was going
     // to: that widget was never entered, and is not left.
     if (left && event->type() == QEvent::FocusOut && !m_reportingLeave && focusGoesToAnotherWidget(left, *event)) {

@@ -5,6 +5,7 @@
 
 #include "logic/axes/axissettings.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -62,6 +63,11 @@ public:
     // Which of the page's boxes this is; nothing for another widget.
     std::optional<SettingsBox> boxKind(const QObject* widget) const;
 
+    // The checked box that lost the focus by being hidden (the tab set showed
+    // another page) since the page was last shown, once; null when none did.
+    // Hidden, the box cannot be told it is left: whoever hid it runs the check.
+    QComboBox* takeBoxLeftByHiding();
+
     // Widgets of the page, named as in the component's design.
     QFrame* Frame3 = nullptr;
     QLabel* Label1 = nullptr;
@@ -96,6 +102,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static bool focusGoesToAnotherWidget(const QComboBox* box, const QEvent& focusOut);
@@ -110,6 +117,7 @@ private:
     bool m_english = false;
     std::function<std::int32_t()> m_referenceZero;
     bool m_reportingLeave = false;
+    QPointer<QComboBox> m_leftByHiding;
 };
 
 } // namespace tarnix

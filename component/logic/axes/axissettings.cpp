@@ -33,6 +33,14 @@ bool ratioNotPositive(int selection, const QString& text)
     return selection < 1 && roundHalfEven(numberIn(text)) <= 0.0;
 }
 
+// The negative and positive travel are stored as whole numbers, and a move
+// of a goniometer with a reference zero is checked against them: an empty
+// box or one that rounds to 0 would store a range the stage cannot move in.
+bool travelLimitNotPositive(const QString& text)
+{
+    return !isNumber(text) || !(roundHalfEven(numberIn(text)) > 0.0);
+}
+
 std::optional<SettingsRefusal> refusedByChecks(const SettingsPageValues& page)
 {
     const int type = page.stageType;
@@ -63,6 +71,12 @@ std::optional<SettingsRefusal> refusedByChecks(const SettingsPageValues& page)
             return SettingsRefusal{MessageId::TravelEmpty, SettingsBox::Travel};
         if (numberIn(page.travel) <= 0.0)
             return SettingsRefusal{MessageId::TravelNotPositive, SettingsBox::Travel};
+    }
+    if (type == GoniometerStage && page.referenceZero) {
+        if (travelLimitNotPositive(page.lowTravel))
+            return SettingsRefusal{MessageId::NegativeTravelNotPositive, SettingsBox::LowTravel};
+        if (travelLimitNotPositive(page.highTravel))
+            return SettingsRefusal{MessageId::PositiveTravelNotPositive, SettingsBox::HighTravel};
     }
     return std::nullopt;
 }

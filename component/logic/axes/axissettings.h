@@ -44,6 +44,9 @@ struct SettingsPageValues {
     QString travel;
     QString lowTravel;
     QString highTravel;
+    // The axis has a reference zero: a goniometer stage then runs between its
+    // negative and positive travel instead of within its travel.
+    bool referenceZero = false;
 };
 
 // The record fields an Apply stores, converted and known to fit.
@@ -83,7 +86,9 @@ std::optional<MessageId> leavingBoxRefusal(SettingsBox box, QStringView text);
 
 // Apply's checks in their order, then the conversion of every box that is
 // stored, so that a refused page stores nothing at all. A page without stage
-// (type 0) skips the checks but not the conversions.
+// (type 0) skips the checks but not the conversions. A goniometer stage with
+// a reference zero needs a negative and a positive travel that are positive
+// numbers, also as the whole numbers they are stored as.
 std::variant<AxisSettings, SettingsRefusal> checkApply(const SettingsPageValues& page);
 
 // Writes the applied fields into the record; nothing else of it changes.

@@ -351,9 +351,9 @@ bool writeUnderLock(const QString& filePath, Write&& write)
 
 // The read-modify-write of a file under its lock: change gives the new bytes
 // from the old ones, or nothing to leave the file alone and fail. Unchanged
-// bytes are not written.
+// bytes are written only when asked for.
 template <typename Change>
-bool changeFile(const QString& filePath, Change&& change)
+bool changeFile(const QString& filePath, Change&& change, SameBytes sameBytes = SameBytes::LeaveFile)
 {
     return writeUnderLock(filePath, [&](const QString& path) {
         const std::optional<QByteArray> original = readFileBytes(path);
@@ -362,7 +362,9 @@ bool changeFile(const QString& filePath, Change&& change)
         const std::optional<QByteArray> changed = change(*original);
         if (!changed)
             return false;
-        return *changed == *original || replaceFile(path, *changed);
+        if (*changed == *original && sameBytes == SameBytes::LeaveFile)
+            return true;
+        return replaceFile(path, *changed);
     });
 }
 
@@ -466,9 +468,10 @@ bool WriteIniValue(const QString& section, const QString& key, const QString& va
     });
 }
 
-bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath)
+bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath, SameBytes sameBytes)
 {
-    return changeFile(filePath, [&](const QByteArray& original) { return withValuesWritten(original, values); });
+    return changeFile(
+        filePath, [&](const QByteArray& original) { return withValuesWritten(original, values); }, sameBytes);
 }
 
 bool WriteWholeFile(const QString& filePath, const QByteArray& bytes)

@@ -88,11 +88,20 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 // beginning with "[", ";" or "#").
 bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& filePath);
 
+// What a write does when the file already holds exactly the bytes it would
+// write: leave the file alone, or replace it all the same (for a file that a
+// command of the user writes each time it is given).
+enum class SameBytes {
+    LeaveFile,
+    RewriteFile,
+};
+
 // Writes several keys that belong together in one read-modify-write and one
 // atomic replace, so that the file holds all of the new values or none: with
 // the rules and results of WriteIniValue, and nothing written when any name
 // could not stand in the file.
-bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath);
+bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath,
+                    SameBytes sameBytes = SameBytes::LeaveFile);
 
 // Replaces the whole file with the bytes the way a key write replaces it:
 // under the file's lock, atomically, keeping its permissions and removing

@@ -144,6 +144,14 @@ const std::map<MessageId, MessageText>& messageTable()
         {MessageId::TravelEmpty, {"Please select or input travel range.", "行程不可为空", "Warning", "警告"}},
         {MessageId::TravelNotPositive,
          {"The tavel range must be larger than zero.", "行程不能小于(等于)零!", "Warning", "警告"}},
+        {MessageId::NegativeTravelNotPositive,
+         {"The negative travel range must be a positive number. Please select from the drop-down list or input "
+          "by keyboard.",
+          "负向行程应为大于0的数，请从表列中选择或直接输入数值!", "Warning", "警告"}},
+        {MessageId::PositiveTravelNotPositive,
+         {"The positive travel range must be a positive number. Please select from the drop-down list or input "
+          "by keyboard.",
+          "正向行程应为大于0的数，请从表列中选择或直接输入数值!", "Warning", "警告"}},
         {MessageId::ScrewLeadTooLarge,
          {"The screw lead is too large, please modify.", "丝杆导程数值过大，请修改!", "Warning", "警告"}},
         {MessageId::RatioTooLarge,

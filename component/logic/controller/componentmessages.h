@@ -63,6 +63,8 @@ enum class MessageId {
     SubdivisionFromList,
     TravelEmpty,
     TravelNotPositive,
+    NegativeTravelNotPositive, // a goniometer stage with a reference zero
+    PositiveTravelNotPositive,
     // Settings pages: a number that its record field cannot hold.
     ScrewLeadTooLarge,
     RatioTooLarge,

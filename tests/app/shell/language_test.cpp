@@ -2,8 +2,10 @@
 
 #include "shellfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +158,28 @@ TEST_F(LanguageTest, SwitchingKeepsTheProject)
     }
 }
 
+TEST_F(LanguageTest, TheWindowTakesTheTypefaceAndItsBarsKeepTheirs)
+{
+    createWindow();
+    // Each bar with everything on it, and the face it had before any language routine.
+    std::vector<std::pair<QWidget*, QString>> bars;
+    for (const char* name : {"MenuBar", "Toolbar1", "StatusBar1"}) {
+        auto* bar = window->findChild<QWidget*>(name);
+        ASSERT_NE(bar, nullptr) << name;
+        const QString face = QApplication::font(bar).family();
+        bars.emplace_back(bar, face);
+        for (auto* inside : bar->findChildren<QWidget*>())
+            bars.emplace_back(inside, face);
+    }
+    for (const auto& [language, face] : {std::pair{"mnuEnglish", "Arial"}, std::pair{"mnuChinese", "宋体"}}) {
+        action(language)->trigger();
+        EXPECT_EQ(window->font().family(), QString::fromUtf8(face));
+        EXPECT_EQ(window->centralWidget()->font().family(), QString::fromUtf8(face));
+        for (const auto& [widget, before] : bars)
+            EXPECT_EQ(widget->font().family(), before) << language << ' ' << widget->objectName().toStdString();
+    }
+}
+
 TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)
 {
     startSimulator(1);
@@ -169,11 +193,16 @@ TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)
     EXPECT_EQ(readInfo("Port", "Com"), "1");
     action("mnuChinese")->trigger();
     EXPECT_EQ(p.LblAxis[1]->text(), "Y轴（步）");
-    // The same language again rewrites everything and the file.
+    // The same language again rewrites everything and the file, also when
+    // the file holds what it writes.
     ASSERT_TRUE(QFile::remove(infoPath()));
     action("mnuChinese")->trigger();
     EXPECT_EQ(readInfo("Set Language", "Language"), "0");
     EXPECT_EQ(p.LblAxis[0]->text(), "X轴（步）");
+    const QDateTime longAgo = backdate(infoPath());
+    action("mnuChinese")->trigger();
+    EXPECT_NE(QFileInfo(infoPath()).lastModified(), longAgo);
+    EXPECT_EQ(readInfo("Port", "Com"), "1");
     expectMessages({});
 }
 

@@ -1,6 +1,8 @@
 // Info.ini, the connect command's decisions and the panel placement figures,
 // without a window.
 
+#include "shellfixture.h"
+
 #include "profilefile.h"
 #include "shell/connectcommand.h"
 #include "shell/panelplacement.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -66,6 +69,17 @@ TEST(SaveSettings, WritesBothKeysAndReadsBack)
     const ShellSettings back = LoadSettings(file);
     EXPECT_EQ(back.intAppLanguage, 1);
     EXPECT_EQ(back.intComPort, 12);
+}
+
+TEST(SaveSettings, RewritesAFileThatHoldsTheSameValues)
+{
+    QTemporaryDir folder;
+    const QString file = settingsFilePath(folder.path());
+    ASSERT_TRUE(SaveSettings(file, {0, 3}));
+    const QDateTime longAgo = testing::backdate(file);
+    ASSERT_TRUE(SaveSettings(file, {0, 3}));
+    EXPECT_NE(QFileInfo(file).lastModified(), longAgo);
+    EXPECT_EQ(LoadSettings(file).intComPort, 3);
 }
 
 TEST(SaveSettings, FailureIsReportedToTheCallerOnly)

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 
 namespace orvane::testing {
 
@@ -14,6 +15,14 @@ tarnix::Message information(const QString& text)
 }
 
 QString componentFolder() { return QCoreApplication::applicationDirPath(); }
+
+QDateTime backdate(const QString& filePath)
+{
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    QFile file(filePath);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    return longAgo;
+}
 
 void ShellTest::TearDown()
 {

@@ -15,6 +15,7 @@
 #include <tarnix/brellrun.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,5 +66,9 @@ protected:
 
 // The folder of the component library the tests load.
 QString componentFolder();
+
+// Sets the file's modification time to a day long past and returns it, so
+// that a later look tells whether the file was written again.
+QDateTime backdate(const QString& filePath);
 
 } // namespace orvane::testing

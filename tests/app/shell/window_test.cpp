@@ -150,6 +150,24 @@ TEST_F(WindowTest, ExitIsRefusedDuringAMove)
     expectMessages({information("You can't exit software due to the project is running.")});
 }
 
+// A panel watches the focus of the whole application, and deletes what it
+// holds after its own part: the focused widget going with it must not report
+// the lost focus to a panel that is half gone (the sanitized build catches
+// it). This is what closing the window with the focus in a panel does.
+TEST(CoolToolBar, DeletedWithTheFocusInsideItEndsCleanly)
+{
+    QWidget window;
+    auto* panel = new CoolToolBar(6420, 6495, &window);
+    auto* inside = new QLineEdit(panel);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    inside->setFocus();
+    ASSERT_TRUE(inside->hasFocus());
+    delete panel;
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 TEST_F(WindowTest, EscStopsAManualMoveFromAnywhereInTheWindow)
 {
     SimulatorProcess& simulator = startSimulator(1);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -439,6 +440,144 @@ TEST_F(SettingsPanelTest, GoniometerWithAReferenceZeroAppliesItsNegativeAndPosit
     EXPECT_TRUE(box("CboTravel", 0)->isVisible());
     EXPECT_FALSE(box("CboHighTravel", 0)->isVisible());
     EXPECT_EQ(entries(box("CboTravel", 0)), QStringList({"25", "35"}));
+}
+
+// ---- The mouse wheel -------------------------------------------------------------------
+
+TEST_F(SettingsPanelTest, TheWheelOverAnyListOfThePagesChangesNothing)
+{
+    for (const int zero : {0, 5000}) {
+        SCOPED_TRACE(zero);
+        writeAxisParameters(folder.path(), kPort, 3, goniometerInDegrees(zero));
+        connectAndOpen(3);
+        const QByteArray file = fileBytes();
+        // The lists that the pointer can be over.
+        const auto pageLists = [this](const char* pageName) {
+            QList<QComboBox*> shown;
+            for (QComboBox* list :
+                 component.findChild<QWidget*>(QStringLiteral("%1_3").arg(QLatin1String(pageName)))
+                     ->findChildren<QComboBox*>())
+                if (list->isVisible())
+                    shown << list;
+            return shown;
+        };
+        using Pick = std::pair<int, QString>;
+        const auto picks = [](const QList<QComboBox*>& lists) {
+            std::vector<Pick> now;
+            for (const QComboBox* list : lists)
+                now.emplace_back(list->currentIndex(), list->currentText());
+            return now;
+        };
+        // Three notches towards the top of every list: "None" for the stage type.
+        const QList<QComboBox*> settingsLists = pageLists("SettingsPage");
+        ASSERT_EQ(settingsLists.size(), zero == 0 ? 7 : 8);
+        const std::vector<Pick> settingsPicks = picks(settingsLists);
+        for (QComboBox* list : settingsLists)
+            wheel(list, 3);
+        EXPECT_EQ(picks(settingsLists), settingsPicks);
+        click(QStringLiteral("CmdFinish"), 3);
+        expectMessages({});
+        EXPECT_FALSE(tabs2()->isVisible());
+        EXPECT_EQ(QString::fromLatin1(fileBytes()), file);
+        EXPECT_EQ(component.intObjectType(3), GoniometerStage);
+
+        const QList<QComboBox*> manualLists = pageLists("ManualPage");
+        ASSERT_EQ(manualLists.size(), 3);
+        const std::vector<Pick> manualPicks = picks(manualLists);
+        sent();
+        for (QComboBox* list : manualLists)
+            wheel(list, -3);
+        EXPECT_EQ(picks(manualLists), manualPicks);
+        EXPECT_EQ(sent(), QList<QByteArray>());
+        component.PortClose();
+    }
+}
+
+TEST_F(SettingsPanelTest, AfterSetZeroApplyWantsAPositiveNegativeAndPositiveTravel)
+{
+    channel->echoAnd("?r", "P+0005000\n");
+    struct Case {
+        std::int16_t language;
+        Message negative;
+        Message positive;
+    };
+    const auto chineseWarning = [](const char* text) {
+        return Message{QString::fromUtf8(text), QStringLiteral("警告"), MessageIcon::Information, MessageButtons::Ok};
+    };
+    const Case cases[] = {
+        {1,
+         warning("The negative travel range must be a positive number. Please select from the drop-down list or "
+                 "input by keyboard."),
+         warning("The positive travel range must be a positive number. Please select from the drop-down list or "
+                 "input by keyboard.")},
+        {0, chineseWarning("负向行程应为大于0的数，请从表列中选择或直接输入数值!"),
+         chineseWarning("正向行程应为大于0的数，请从表列中选择或直接输入数值!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        writeAxisParameters(folder.path(), kPort, 3, goniometerInDegrees(0));
+        component.setIntLanguage(c.language);
+        connectScripted(channel, kPort);
+        tabs1()->setCurrentIndex(3);
+        presenter.answers = {MessageAnswer::Yes};
+        click(QStringLiteral("CmdZeroPort"), 3);
+        presenter.shown.clear(); // the question and the request for the two travels
+        ASSERT_TRUE(tabs2()->isVisible());
+        ASSERT_EQ(component.lngZeroPos(3), 5000);
+        EXPECT_EQ(box("CboLowTravel", 3)->currentText(), "");
+        EXPECT_EQ(box("CboHighTravel", 3)->currentText(), "");
+        const QString file = QString::fromLatin1(fileBytes());
+
+        click(QStringLiteral("CmdApply"), 3);
+        expectMessages({c.negative});
+        EXPECT_TRUE(box("CboLowTravel", 3)->hasFocus());
+        type(box("CboLowTravel", 3), "12");
+        click(QStringLiteral("CmdApply"), 3);
+        expectMessages({c.positive});
+        EXPECT_TRUE(box("CboHighTravel", 3)->hasFocus());
+        EXPECT_EQ(QString::fromLatin1(fileBytes()), file);
+        EXPECT_EQ(component.lngLowTravel(3), 10);
+        EXPECT_EQ(component.lngHighTravel(3), 15);
+
+        pick(box("CboHighTravel", 3), "15");
+        click(QStringLiteral("CmdApply"), 3);
+        expectMessages({});
+        EXPECT_EQ(stored(3, "LowTravel"), "12");
+        EXPECT_EQ(stored(3, "HighTravel"), "15");
+        click(QStringLiteral("CmdExit"), 3);
+        component.PortClose();
+    }
+}
+
+TEST_F(SettingsPanelTest, ABoxThatAPageChangeHidesIsLeftAndARefusalBringsItsPageBack)
+{
+    writeAxisParameters(folder.path(), kPort, 3, goniometerInDegrees(5000));
+    connectAndOpen(3);
+    QComboBox* negative = box("CboLowTravel", 3);
+    QTabBar* bar = tabs2()->tabBar();
+
+    type(negative, "abc");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    expectMessages({prompt("Negative travel range cannot contain non-numeric characters,please modify.")});
+    EXPECT_EQ(tabs2()->currentIndex(), 3);
+    EXPECT_TRUE(negative->isVisible());
+    EXPECT_TRUE(negative->hasFocus());
+    // Done takes the focus from the box, which refuses again; nothing is stored.
+    click(QStringLiteral("CmdFinish"), 3);
+    expectMessages({prompt("Negative travel range cannot contain non-numeric characters,please modify.")});
+    EXPECT_TRUE(tabs2()->isVisible());
+    EXPECT_EQ(stored(3, "LowTravel"), "10");
+    EXPECT_EQ(component.lngLowTravel(3), 10);
+
+    // A number lets the page go, and Done applies the page that was left.
+    type(negative, "12");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    expectMessages({});
+    EXPECT_EQ(tabs2()->currentIndex(), 1);
+    click(QStringLiteral("CmdFinish"), 1);
+    expectMessages({});
+    EXPECT_EQ(stored(3, "LowTravel"), "12");
+    EXPECT_EQ(component.lngLowTravel(3), 12);
 }
 
 // ---- A parameter file that cannot be written -------------------------------------------

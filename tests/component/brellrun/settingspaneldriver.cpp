@@ -3,13 +3,17 @@
 #include <tarnix/brellrun.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace tarnix::testing {
 
@@ -89,6 +93,29 @@ void PanelDriver::type(QComboBox* box, const QString& text, std::optional<Qt::Ke
     }
     if (then)
         QTest::keyClick(box, *then);
+}
+
+void PanelDriver::wheel(QComboBox* box, int notches)
+{
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible()) << box->objectName().toStdString();
+    // A wheel event of the window system goes to the widget under the pointer
+    // (an editable list's line edit) and on to its parents until one takes
+    // it. Qt passes on only events of the window system, so the driver passes
+    // its own on the same way.
+    const QPoint middle = box->rect().center();
+    QWidget* const under = box->childAt(middle) ? box->childAt(middle) : box;
+    const QPoint notch(0, notches > 0 ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        for (QWidget* receiver = under; receiver != nullptr;
+             receiver = receiver->isWindow() ? nullptr : receiver->parentWidget()) {
+            const QPoint at = receiver->mapFromGlobal(box->mapToGlobal(middle));
+            QWheelEvent event(at, receiver->mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            if (QApplication::sendEvent(receiver, &event) && event.isAccepted())
+                break;
+        }
+    }
 }
 
 QStringList PanelDriver::entries(const QComboBox* box)

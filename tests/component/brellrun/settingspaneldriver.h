@@ -43,6 +43,9 @@ public:
     // Replaces the text of the box by typing, then presses a key if asked
     // (Return, or Tab to leave the box).
     void type(QComboBox* box, const QString& text, std::optional<Qt::Key> then = std::nullopt);
+    // Turns the mouse wheel over the middle of the box by whole notches:
+    // positive away from the user, negative towards.
+    static void wheel(QComboBox* box, int notches);
     static QStringList entries(const QComboBox* box);
 
 private:

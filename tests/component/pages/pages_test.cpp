@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,26 @@ TEST(ManualPage, CreatesNamedWidgetsAndTheSpeedList)
     EXPECT_TRUE(page.Picture1->isAncestorOf(page.CboAbsolutePos));
     EXPECT_TRUE(page.Frame2->isAncestorOf(page.cboSpeed));
     EXPECT_TRUE(page.Frame2->isAncestorOf(page.lblSpeedDisplay));
+}
+
+// A page watches the state of the whole application, and deletes what it
+// holds after its own part: a change of state announced while its children go
+// (here by one of them) must not reach a page that is half gone (the
+// sanitized build catches it).
+TEST(ManualPage, DeletedWhileTheApplicationChangesStateEndsCleanly)
+{
+    class AnnouncesOnGoing final : public QObject {
+    public:
+        using QObject::QObject;
+        ~AnnouncesOnGoing() override
+        {
+            emit static_cast<QGuiApplication*>(QCoreApplication::instance())
+                ->applicationStateChanged(Qt::ApplicationInactive);
+        }
+    };
+    auto* page = new ManualPage(0);
+    new AnnouncesOnGoing(page);
+    delete page;
 }
 
 TEST(ManualPage, CaptionsInBothLanguages)

@@ -62,6 +62,19 @@ void asType(SettingsPageValues& page, int type, int unit)
     page.runUnit = unit;
 }
 
+// A goniometer stage in degrees with a reference zero: its travel rows are the
+// negative travel 10 and the positive travel 15; the travel box, hidden, holds 25.
+void asGoniometerWithReferenceZero(SettingsPageValues& page)
+{
+    asType(page, GoniometerStage, DegreeUnit);
+    page.ratio = "180";
+    page.ratioSelection = 3;
+    page.travel = "25";
+    page.referenceZero = true;
+    page.lowTravel = "10";
+    page.highTravel = "15";
+}
+
 } // namespace
 
 // Each case breaks the translation page so that exactly one check, or one
@@ -101,6 +114,32 @@ TEST(AxisSettingsApply, ChecksInTheirOrder)
         {"goniometer with hidden travel 0",
          [](auto& p) { asType(p, GoniometerStage, DegreeUnit); p.ratio = "180"; p.ratioSelection = 3; p.travel = "0"; },
          MessageId::TravelNotPositive, SettingsBox::Travel},
+        {"reference zero, hidden travel 0 before an empty negative travel",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.travel = "0"; p.lowTravel = ""; },
+         MessageId::TravelNotPositive, SettingsBox::Travel},
+        {"reference zero, both travel limits empty",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.lowTravel = ""; p.highTravel = ""; },
+         MessageId::NegativeTravelNotPositive, SettingsBox::LowTravel},
+        {"reference zero, negative travel without a number",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.lowTravel = "abc"; },
+         MessageId::NegativeTravelNotPositive, SettingsBox::LowTravel},
+        {"reference zero, negative travel 10 degrees",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.lowTravel = "10 deg"; },
+         MessageId::NegativeTravelNotPositive, SettingsBox::LowTravel},
+        {"reference zero, negative travel -10",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.lowTravel = "-10"; },
+         MessageId::NegativeTravelNotPositive, SettingsBox::LowTravel},
+        {"reference zero, negative travel 0.4 stored as 0",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.lowTravel = "0.4"; },
+         MessageId::NegativeTravelNotPositive, SettingsBox::LowTravel},
+        {"reference zero, empty positive travel",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.highTravel = ""; },
+         MessageId::PositiveTravelNotPositive, SettingsBox::HighTravel},
+        {"reference zero, positive travel 0", [](auto& p) { asGoniometerWithReferenceZero(p); p.highTravel = "0"; },
+         MessageId::PositiveTravelNotPositive, SettingsBox::HighTravel},
+        {"reference zero, positive travel half rounding to 0",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.highTravel = "0.5"; },
+         MessageId::PositiveTravelNotPositive, SettingsBox::HighTravel},
         // What no field could hold refuses the page before anything is stored.
         {"screw lead 1e999", [](auto& p) { p.pitch = "1e999"; p.pitchSelection = -1; }, MessageId::ScrewLeadTooLarge,
          SettingsBox::Pitch},
@@ -113,6 +152,9 @@ TEST(AxisSettingsApply, ChecksInTheirOrder)
         {"travel 1e999", [](auto& p) { p.travel = "1e999"; }, MessageId::TravelTooLarge, SettingsBox::Travel},
         {"negative travel beyond 32 bits", [](auto& p) { p.lowTravel = "-3e9"; }, MessageId::NegativeTravelTooLarge,
          SettingsBox::LowTravel},
+        {"reference zero, negative travel positive but beyond 32 bits",
+         [](auto& p) { asGoniometerWithReferenceZero(p); p.lowTravel = "1e10"; },
+         MessageId::NegativeTravelTooLarge, SettingsBox::LowTravel},
         {"positive travel beyond 32 bits", [](auto& p) { p.highTravel = "2147483648"; },
          MessageId::PositiveTravelTooLarge, SettingsBox::HighTravel},
         {"no stage, but a hidden ratio that no field holds",
@@ -150,6 +192,23 @@ TEST(AxisSettingsApply, AcceptedPagesAndTheirConversions)
              p.highTravel = "11.5";
          },
          {GoniometerStage, DegreeUnit, 0, 0, 4.0, 45, 25.0, 10, 12}},
+        {"goniometer with a reference zero, travel limits rounded half to even",
+         [](auto& p) {
+             asGoniometerWithReferenceZero(p);
+             p.lowTravel = " 10.5 ";
+             p.highTravel = "1.15e1";
+         },
+         {GoniometerStage, DegreeUnit, 0, 0, 4.0, 180, 25.0, 10, 12}},
+        {"goniometer without a reference zero: travel limits not checked",
+         [](auto& p) {
+             asGoniometerWithReferenceZero(p);
+             p.referenceZero = false;
+             p.lowTravel = "";
+             p.highTravel = "abc";
+         },
+         {GoniometerStage, DegreeUnit, 0, 0, 4.0, 180, 25.0, 0, 0}},
+        {"translation stage of an axis with a reference zero: travel limits not checked",
+         [](auto& p) { p.referenceZero = true; }, {TranslationStage, MillimetreUnit, 0, 0, 4.0, 0, 100.0, 0, 0}},
         {"rotary, ratio rounded half to even, travel not checked",
          [](auto& p) { asType(p, RotaryStage, StepUnit); p.ratio = "72.5"; p.ratioSelection = -1; p.travel = ""; },
          {RotaryStage, StepUnit, 0, 0, 4.0, 72, 0.0, 0, 0}},

@@ -1,6 +1,8 @@
 #include "profilefile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -345,6 +347,25 @@ TEST_F(ProfileFileTest, ConcurrentWritersLoseNoEntry)
         for (int k = 0; k < kKeysEach; ++k)
             EXPECT_EQ(written.value(QStringLiteral("S%1").arg(k % 2), QStringLiteral("W%1K%2").arg(w).arg(k)),
                       QString::number(w * 100 + k));
+    }
+}
+
+TEST_F(ProfileFileTest, AWriteOfTheBytesTheFileHoldsReplacesItOnlyWhenAskedTo)
+{
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const std::vector<ProfileValue> values{{QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1")},
+                                           {QStringLiteral("T"), QStringLiteral("B"), QStringLiteral("2")}};
+    for (const SameBytes sameBytes : {SameBytes::LeaveFile, SameBytes::RewriteFile}) {
+        ASSERT_TRUE(WriteIniValues(values, path()));
+        const QByteArray bytes = readRaw();
+        {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        ASSERT_TRUE(WriteIniValues(values, path(), sameBytes));
+        EXPECT_EQ(readRaw(), bytes);
+        EXPECT_EQ(QFileInfo(path()).lastModified() != longAgo, sameBytes == SameBytes::RewriteFile);
     }
 }
 
