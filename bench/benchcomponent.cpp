@@ -1,6 +1,6 @@
 #include "benchcomponent.h"
 
-#include "logic/common/profilefile.h"
+#include "profilefile.h"
 
 #include <tarnix/brellrun.h>
 
