@@ -447,6 +447,7 @@ void FrmMain::stopMotion()
         m_autoRun->CmdStop->click();
     else if (m_component->blnBusyStatus() && m_component->blnConnectStatus())
         m_component->StopRun();
+    emit motionStopped();
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -608,6 +609,7 @@ void FrmMain::MainLanguageConversion()
         axes->setCurrentIndex(remembered >= 0 && remembered < axes->count() ? remembered : 0);
 
     refreshStatus();
+    emit languageApplied();
 }
 
 } // namespace orvane
