@@ -142,7 +142,7 @@ BrellRun::Refusal BrellRun::actionRefusal(std::int16_t Index) const
 {
     const StageController& c = *d->controller;
     const auto refusal = [&](MessageId id) {
-        const QString highest = QString::number(kAxisCount - 1);
+        const QString highest = id == MessageId::IndexRange ? QString::number(kAxisCount - 1) : QString();
         return Refusal{reasonOf(id), componentMessage(id, c.english(), highest).text};
     };
     const bool anyAxis = Index == kAnyAxis;
