@@ -25,6 +25,12 @@ RemoteControl::RemoteControl(FrmMain& window, RoutedMessages& messages)
     connect(&m_server, &RemoteServer::ownerChanged, this, &RemoteControl::showOwner);
 }
 
+RemoteControl::~RemoteControl()
+{
+    m_server.disconnect(this);
+    m_server.stop();
+}
+
 RemoteServer::Started RemoteControl::switchOn()
 {
     const RemoteServer::Started started = m_server.start(defaultSocketPlace());

@@ -23,6 +23,9 @@ class RemoteControl final : public QObject {
 public:
     // A child of the window. `messages` must be the window's presenter.
     RemoteControl(FrmMain& window, RoutedMessages& messages);
+    // Goes with the window: clients are disconnected without telling the
+    // window's widgets, which may be gone already.
+    ~RemoteControl() override;
 
     // Listens on the default socket; on failure the reason is on the status
     // bar and returned.

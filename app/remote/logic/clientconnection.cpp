@@ -41,6 +41,9 @@ void ClientConnection::send(const QByteArray& line, Delivery delivery)
     if (delivery == Delivery::Replaceable && m_socket->bytesToWrite() > kReplaceableBacklog)
         return;
     m_socket->write(line);
+    // Straight on to the socket when it takes it, rather than in a later
+    // turn of the event loop: one wake-up less per line.
+    m_socket->flush();
     if (m_socket->bytesToWrite() > kOutputLimit)
         abort();
 }

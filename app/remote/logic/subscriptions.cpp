@@ -24,7 +24,7 @@ bool timed(const QString& topic) { return topic != kControl; }
 Subscriptions::Subscriptions(ServerContext& context, const Operations& operations, QObject* parent)
     : QObject(parent), m_context(context), m_operations(operations)
 {
-    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Subscriptions::tick);
 }
 
