@@ -184,12 +184,14 @@ def _display_tools():
 
 @pytest.mark.skipif(not _display_tools(), reason="needs Xvfb and xdotool")
 def test_esc_in_the_window_stops_a_script_and_takes_control_back(make_station):
-    number = 90 + os.getpid() % 100
-    display = f":{number}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display and writes its number into the pipe.
+    reading, writing = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writing), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                            pass_fds=(writing,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writing)
     try:
-        time.sleep(1)
+        with os.fdopen(reading) as announced:
+            display = ":" + announced.readline().strip()
         station = make_station(display=display)
         with station.connect() as client:
             client.take_control("watched")

@@ -44,8 +44,15 @@ void ClientConnection::send(const QByteArray& line, Delivery delivery)
     // Straight on to the socket when it takes it, rather than in a later
     // turn of the event loop: one wake-up less per line.
     m_socket->flush();
-    if (m_socket->bytesToWrite() > kOutputLimit)
-        abort();
+    if (m_socket->bytesToWrite() > kOutputLimit) {
+        // Dropped from the event loop: whoever is sending may be walking
+        // through the clients, which the drop changes.
+        m_closed = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_socket->abort();
+            emit gone(m_id);
+        }, Qt::QueuedConnection);
+    }
 }
 
 void ClientConnection::closeAfter(const QByteArray& line)
