@@ -14,6 +14,7 @@
 #include "remotebench.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include <pthread.h>
 #include <thread>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +37,20 @@ double threadSeconds(clockid_t clock)
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// User and system time of a thread of this process, in seconds (clock ticks).
+std::pair<double, double> userAndSystem(pid_t thread)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {0.0, 0.0};
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return {fields.value(11).toDouble() / tick, fields.value(12).toDouble() / tick};
+}
+
 struct Figures {
+    double systemShare = 0.0; // of the window thread's time, in the kernel
     double windowPercent = 0.0;
     double clientsPercent = 0.0;
     double seconds = 0.0;
@@ -61,6 +76,7 @@ int main(int argc, char* argv[])
         return 1;
     clockid_t windowClock{};
     pthread_getcpuclockid(pthread_self(), &windowClock);
+    const pid_t windowThread = gettid();
 
     // Speed number 12: 13 * 22000 / 720 = 397 steps per second.
     const double stepsPerSecond = 13.0 * 22000.0 / 720.0;
@@ -107,6 +123,7 @@ int main(int argc, char* argv[])
             }
             LineClient& owner = *clients.front();
             const double cpuBefore = threadSeconds(windowClock);
+            const auto [userBefore, systemBefore] = userAndSystem(windowThread);
             const auto wallBefore = Clock::now();
             const QJsonObject answer = owner.call(
                 QStringLiteral("axis.move"),
@@ -117,6 +134,9 @@ int main(int argc, char* argv[])
                              qPrintable(orvane::remote::testing::errorMessage(answer)));
             f.seconds = std::chrono::duration<double>(Clock::now() - wallBefore).count();
             f.windowPercent = (threadSeconds(windowClock) - cpuBefore) / f.seconds * 100.0;
+            const auto [userAfter, systemAfter] = userAndSystem(windowThread);
+            const double both = (userAfter - userBefore) + (systemAfter - systemBefore);
+            f.systemShare = both > 0 ? (systemAfter - systemBefore) / both * 100.0 : 0.0;
             moving = false;
             for (std::thread& t : listeners)
                 t.join();
@@ -134,10 +154,13 @@ int main(int argc, char* argv[])
     const Figures quiet = measure(false);
     const Figures loaded = measure(true);
     std::printf("a move of X by %.2f mm, %s\n", millimetres, qPrintable(orvane::bench::loadAverage()));
-    std::printf("                                  seconds   window thread %% of a core   clients %%   events/s each\n");
-    std::printf("nobody subscribed              %9.2f %18.3f\n", quiet.seconds, quiet.windowPercent);
-    std::printf("%d clients, positions at %.0f Hz %8.2f %18.3f %14.3f %12.1f\n", clientCount, rate, loaded.seconds,
-                loaded.windowPercent, loaded.clientsPercent, loaded.eventsPerClientPerSecond);
+    std::printf("                                  seconds   window thread %% of a core (in kernel)   clients %%   "
+                "events/s each\n");
+    std::printf("nobody subscribed              %9.2f %18.3f  (%3.0f %%)\n", quiet.seconds, quiet.windowPercent,
+                quiet.systemShare);
+    std::printf("%d clients, positions at %.0f Hz %8.2f %18.3f  (%3.0f %%) %14.3f %12.1f\n", clientCount, rate,
+                loaded.seconds, loaded.windowPercent, loaded.systemShare, loaded.clientsPercent,
+                loaded.eventsPerClientPerSecond);
     std::printf("goal: the window thread under 2 %% of a core with the %d clients: %s\n", clientCount,
                 loaded.windowPercent < 2.0 ? "met" : "NOT met");
     return 0;
