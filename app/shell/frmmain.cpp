@@ -453,6 +453,7 @@ void FrmMain::stopMotion()
         m_autoRun->CmdStop->click();
     else if (m_component->blnBusyStatus() && m_component->blnConnectStatus())
         m_component->StopRun();
+    emit motionStopped();
 }
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event)

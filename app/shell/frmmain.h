@@ -81,6 +81,14 @@ public:
 
     // Not owned; null removes them.
     void setAutoRunHooks(AutoRunHooks* hooks) { m_hooks = hooks; }
+
+signals:
+    // The language routine has rewritten the window's captions.
+    void languageApplied();
+    // Esc stopped a motion (stopMotion ran).
+    void motionStopped();
+
+public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.
     void setSimulatorPort(int port);
 

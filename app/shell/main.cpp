@@ -1,10 +1,13 @@
 // Orvane: the motion-control application. It hosts the component
 // "Tarnix.BrellRun" from libTarnix in its folder.
 //
-// Usage: Orvane [--demo]
-//   --demo  try it without a controller: when no controller is configured for
-//           the saved port (port 1 when none is saved), start the controller
-//           simulator on that port for as long as the application runs.
+// Usage: Orvane [--demo] [--remote]
+//   --demo    try it without a controller: when no controller is configured for
+//             the saved port (port 1 when none is saved), start the controller
+//             simulator on that port for as long as the application runs.
+//   --remote  switch remote control on at start (Function menu otherwise):
+//             scripts of this user drive the application through the socket
+//             $XDG_RUNTIME_DIR/orvane/control.sock.
 
 #include "shell/frmmain.h"
 #include "shell/settingsfile.h"
@@ -19,12 +22,15 @@
 #define ORVANE_ATTACH_DRYRUN 1
 #endif
 
-#include <QApplication>
+#include "remoteapplication.h"
+#include "remotecontrol.h"
+#include "routedmessages.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    orvane::remote::RemoteApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     const QString folder = QApplication::applicationDirPath();
 
@@ -39,15 +45,23 @@ int main(int argc, char** argv)
             simulatorPort = plan.port;
     }
 
-    orvane::FrmMain window(orvane::settingsFilePath(folder));
+    // Message boxes, except those a script's request raises itself.
+    orvane::remote::RoutedMessages messages;
+    orvane::FrmMain window(orvane::settingsFilePath(folder), &messages);
 #ifdef ORVANE_ATTACH_AUTORUN
     orvane::attachAutoRun(window);
 #endif
 #ifdef ORVANE_ATTACH_DRYRUN
     orvane::attachDryRun(window);
 #endif
+    auto* remote = new orvane::remote::RemoteControl(window, messages);
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
     window.show();
+    if (QApplication::arguments().contains(QStringLiteral("--remote"))) {
+        const auto started = remote->switchOn();
+        if (!started.ok)
+            std::fprintf(stderr, "Orvane: %s\n", qPrintable(started.problem));
+    }
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include "componenttesting.h"
 #include "version.h"
 
+#include <cmath>
+
 namespace tarnix {
 
 bool BrellRun::blnConnectStatus() const { return d->controller->blnConnectStatus(); }
@@ -86,6 +88,95 @@ void BrellRun::setMessagePresenter(MessagePresenter* presenter)
 void BrellRun::setLinkTimeouts(const LinkTimeouts& timeouts) { d->controller->setLinkTimeouts(timeouts); }
 
 QString BrellRun::lastConnectionError() const { return d->controller->lastConnectionError(); }
+
+namespace {
+
+// The reason names of the refusals a host can be told about.
+QString reasonOf(MessageId id)
+{
+    switch (id) {
+    case MessageId::NotConnected:
+        return QStringLiteral("not-connected");
+    case MessageId::DeviceBusy:
+        return QStringLiteral("busy");
+    case MessageId::SetUpParameters:
+        return QStringLiteral("not-configured");
+    case MessageId::RotaryUnitNotMillimetre:
+    case MessageId::GoniometerUnitNotMillimetre:
+    case MessageId::TranslationUnitNotDegree:
+        return QStringLiteral("unit");
+    case MessageId::TargetNotWhole:
+    case MessageId::IncrementNotWholeUp:
+        return QStringLiteral("not-whole");
+    case MessageId::TargetNegative:
+        return QStringLiteral("negative-target");
+    case MessageId::BelowZero:
+        return QStringLiteral("below-zero");
+    case MessageId::BeyondTravel:
+        return QStringLiteral("beyond-travel");
+    case MessageId::BelowNegativeTravel:
+        return QStringLiteral("below-negative-travel");
+    case MessageId::BeyondPositiveTravel:
+        return QStringLiteral("beyond-positive-travel");
+    default:
+        return QStringLiteral("index");
+    }
+}
+
+// The unit rule of the settings pages: no millimetres on a rotary or
+// goniometer stage, no degrees on a translation stage.
+std::optional<MessageId> unitRefusal(std::int16_t stageType, std::int16_t unit)
+{
+    if (unit == MillimetreUnit && stageType == RotaryStage)
+        return MessageId::RotaryUnitNotMillimetre;
+    if (unit == MillimetreUnit && stageType == GoniometerStage)
+        return MessageId::GoniometerUnitNotMillimetre;
+    if (unit == DegreeUnit && stageType == TranslationStage)
+        return MessageId::TranslationUnitNotDegree;
+    return std::nullopt;
+}
+
+} // namespace
+
+BrellRun::Refusal BrellRun::actionRefusal(std::int16_t Index) const
+{
+    const StageController& c = *d->controller;
+    const auto refusal = [&](MessageId id) {
+        const QString highest = id == MessageId::IndexRange ? QString::number(kAxisCount - 1) : QString();
+        return Refusal{reasonOf(id), componentMessage(id, c.english(), highest).text};
+    };
+    const bool anyAxis = Index == kAnyAxis;
+    if (!anyAxis && (Index < 0 || Index >= kAxisCount))
+        return refusal(MessageId::IndexRange);
+    if (!c.blnConnectStatus())
+        return refusal(MessageId::NotConnected);
+    if (c.blnBusyStatus())
+        return refusal(MessageId::DeviceBusy);
+    if (!c.blnParameterFlag() || (!anyAxis && !hasStage(c.axis(Index).intObjectType)))
+        return refusal(MessageId::SetUpParameters);
+    return {};
+}
+
+BrellRun::Refusal BrellRun::moveRefusal(std::int16_t Index, double amount, bool absolute, std::int16_t unit) const
+{
+    if (Refusal first = actionRefusal(Index))
+        return first;
+    const StageController& c = *d->controller;
+    const auto refusal = [&](MessageId id) { return Refusal{reasonOf(id), componentMessage(id, c.english()).text}; };
+    // The rules of the page, applied as if the axis ran in the unit asked for.
+    AxisRecord record = c.axis(Index);
+    if (unit != StepUnit && !(record.dblMinDisplace > 0))
+        return refusal(MessageId::SetUpParameters);
+    if (const auto wrongUnit = unitRefusal(record.intObjectType, unit))
+        return refusal(*wrongUnit);
+    record.intRunUnit = unit;
+    if (unit == StepUnit && amount != std::trunc(amount))
+        return refusal(absolute ? MessageId::TargetNotWhole : MessageId::IncrementNotWholeUp);
+    if (absolute && amount < 0 && !acceptsNegativeTarget(record))
+        return refusal(MessageId::TargetNegative);
+    const auto limit = absolute ? targetRefusal(record, amount) : incrementRefusal(record, JogDirection::Up, amount);
+    return limit ? refusal(*limit) : Refusal{};
+}
 
 QWidget* createControl(const QString& className, QWidget* parent)
 {

@@ -306,16 +306,27 @@ void AutoRunCommands::OpenProject()
     if (m_engine.blnAutoRunning())
         return show(busyWithRunMessage(lang));
     const auto path = m_dialogs->openFileName(openDialogRequest(lang, m_lastFileName));
-    if (!path)
-        return;
-    m_lastFileName = *path;
-    const auto content = readProjectFile(readWholeFile(*path), *path);
-    if (!content)
-        return show(openFailedMessage(lang));
+    if (path)
+        openProjectFile(*path);
+}
+
+bool AutoRunCommands::openProjectFile(const QString& path)
+{
+    const int lang = language();
+    if (m_engine.blnAutoRunning()) {
+        show(busyWithRunMessage(lang));
+        return false;
+    }
+    m_lastFileName = path;
+    const auto content = readProjectFile(readWholeFile(path), path);
+    if (!content) {
+        show(openFailedMessage(lang));
+        return false;
+    }
 
     AutoRunFlags& flags = m_window.flags();
     flags.blnOpening = true;
-    m_panel.TxtProjectName->setText(shownProjectName(*path));
+    m_panel.TxtProjectName->setText(shownProjectName(path));
     QStringList loaded;
     for (int i = 0; i < kAxisCount; ++i) {
         const auto a = std::size_t(i);
@@ -347,6 +358,7 @@ void AutoRunCommands::OpenProject()
     m_table->LoadSteps(stepsToShow(*content, loaded, lang));
     flags.blnOpening = false;
     m_record = content->record;
+    return true;
 }
 
 } // namespace orvane::autorun

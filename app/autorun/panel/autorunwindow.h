@@ -38,6 +38,10 @@ public:
     void participation(int axis);
     void SaveProject();
     void OpenProject();
+    // Open without the dialog, as a script asks for it: the file at `path`
+    // into the record and the panel. False when it was refused (messages
+    // shown).
+    bool openProjectFile(const QString& path);
 
     // The project check of the panel: messages, focus, and the record.
     bool checkProject();

@@ -75,6 +75,30 @@ public:
     // controller answering); empty after a successful one.
     QString lastConnectionError() const;
 
+    // For hosts that move the axes on someone else's behalf (a script through
+    // the application's remote control): what the manual page would refuse,
+    // without sending, showing or changing anything. `reason` is a short
+    // name ("not-connected", "busy", "not-configured", "unit", "not-whole",
+    // "negative-target", "below-zero", "beyond-travel",
+    // "below-negative-travel", "beyond-positive-travel"), `text` the message
+    // the page would show in the component's language; both empty when the
+    // action may go on.
+    struct Refusal {
+        QString reason;
+        QString text;
+        explicit operator bool() const { return !reason.isEmpty(); }
+    };
+    // The checks every action of a manual page starts with: connected, not
+    // busy, parameters set up, and a stage on the axis (kAnyAxis: the checks
+    // that concern no particular axis, as for a speed change).
+    static constexpr std::int16_t kAnyAxis = -1;
+    Refusal actionRefusal(std::int16_t Index) const;
+    // Those checks, then the move's own: a relative move by `amount` or a
+    // move to the target `amount`, in steps (unit 2) or in millimetres or
+    // degrees (units 0 and 1; a target counts from the reference zero of a
+    // goniometer stage), whatever the axis's running unit.
+    Refusal moveRefusal(std::int16_t Index, double amount, bool absolute, std::int16_t unit) const;
+
     struct Private;
 
 protected:

@@ -54,9 +54,9 @@ QString ShellTest::readInfo(const QString& section, const QString& key) const
     return tarnix::ReadIniValue(section, key, infoPath());
 }
 
-FrmMain& ShellTest::createWindow(bool load)
+FrmMain& ShellTest::createWindow(bool load, tarnix::MessagePresenter* messages)
 {
-    window = std::make_unique<FrmMain>(infoPath(), &presenter);
+    window = std::make_unique<FrmMain>(infoPath(), messages ? messages : &presenter);
     tarnix::LinkTimeouts timeouts;
     timeouts.connectHandshake = 0.5;
     timeouts.handshake = 0.5;

@@ -46,7 +46,8 @@ protected:
     void writeEnglishWithoutPort();
 
     // Creates the window with short time-outs; `load` runs the start-up.
-    FrmMain& createWindow(bool load = true);
+    // Its messages go to `messages` when given, else to the recording presenter.
+    FrmMain& createWindow(bool load = true, tarnix::MessagePresenter* messages = nullptr);
 
     // A simulator on the port, registered beside the component, with the
     // axes configured in the port's parameter file (X translation stage, Y

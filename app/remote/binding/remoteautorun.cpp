@@ -1,0 +1,129 @@
+#include "remoteautorun.h"
+
+#include "autorunwindow.h"
+#include "remotetexts.h"
+
+#include "shell/autorunpanel.h"
+#include "shell/frmmain.h"
+#include "shell/shelltexts.h"
+
+#include <tarnix/brellrun.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace orvane::remote {
+
+AutoRunControl::AutoRunControl(FrmMain& window, RoutedMessages& messages) : m_window(window), m_messages(messages) { }
+
+autorun::AutoRunCommands* AutoRunControl::commands() const
+{
+    return m_window.findChild<autorun::AutoRunCommands*>(QStringLiteral("AutoRunCommands"));
+}
+
+Refusal AutoRunControl::open(const QString& path)
+{
+    const RoutedMessages::Capture messages(m_messages);
+    if (commands() == nullptr || !commands()->openProjectFile(path))
+        return {QStringLiteral("project-open"), messages.first()};
+    return {};
+}
+
+Refusal AutoRunControl::check(const RoutedMessages::Capture& messages)
+{
+    if (commands() == nullptr || commands()->checkProject())
+        return {};
+    // A table without steps fails the check without a message of its own.
+    const QString text = messages.texts().isEmpty() ? texts::kProjectHasNoSteps.in(orvane::isEnglish(m_window.intAppLanguage()))
+                                                     : messages.texts().constLast();
+    return {QStringLiteral("project-check"), text};
+}
+
+Refusal AutoRunControl::validate()
+{
+    const RoutedMessages::Capture messages(m_messages);
+    return check(messages);
+}
+
+RunEnd AutoRunControl::run(const std::function<void()>& started)
+{
+    autorun::AutoRunCommands* auto_ = commands();
+    if (auto_ == nullptr)
+        return {{QStringLiteral("project-check"), QString()}, false, {}, {}};
+    autorun::AutoRunEngine& engine = auto_->engine();
+    const tarnix::BrellRun& component = *m_window.BrellRun1();
+    const RoutedMessages::Capture messages(m_messages);
+
+    // The engine's own refusals come first, in its order; then the panel's
+    // check, told apart here so that its message is the refusal.
+    QString reason = !component.blnConnectStatus() ? QStringLiteral("not-connected")
+                     : component.blnBusyStatus()   ? QStringLiteral("busy")
+                     : engine.blnAutoRunning()     ? QStringLiteral("project-running")
+                                                   : QString();
+    if (reason.isEmpty()) {
+        if (Refusal refused = check(messages))
+            return {refused, false, messages.texts(), {}};
+    }
+    // The run is under way once it waits for its first move or delay: this
+    // timer fires in that wait, never after run() has returned.
+    bool began = false;
+    QTimer underWay;
+    underWay.setSingleShot(true);
+    QObject::connect(&underWay, &QTimer::timeout, [&] {
+        if (engine.blnAutoRunning()) {
+            began = true;
+            started();
+        }
+    });
+    underWay.start(0);
+    engine.Run();
+
+    RunEnd end;
+    end.messages = messages.texts();
+    end.stopped = engine.blnStopRequest();
+    end.runTime = m_window.autoRunPanel().LblRunTime->text();
+    if (!began) {
+        // Refused before it moved: by the engine's checks, or by the travel
+        // range (whose message precedes the run's closing one).
+        if (reason.isEmpty() && !end.messages.isEmpty() && end.messages.size() > 1)
+            reason = QStringLiteral("project-range");
+        if (!reason.isEmpty())
+            end.refusal = {reason, messages.first()};
+    }
+    return end;
+}
+
+bool AutoRunControl::running() const { return commands() != nullptr && commands()->engine().blnAutoRunning(); }
+bool AutoRunControl::paused() const { return commands() != nullptr && commands()->engine().blnPauseRequest(); }
+
+void AutoRunControl::togglePause()
+{
+    if (commands() != nullptr)
+        commands()->engine().Pause();
+}
+
+void AutoRunControl::stop()
+{
+    if (commands() != nullptr)
+        commands()->engine().Stop();
+}
+
+ProjectStatus AutoRunControl::status() const
+{
+    const AutoRunPanel& p = m_window.autoRunPanel();
+    ProjectStatus s;
+    s.name = p.TxtProjectName->text();
+    s.running = running();
+    s.paused = paused();
+    s.cycle = p.TxtStepDisplay->text().toInt();
+    s.step = p.TxtStepDisplayA->text().toInt();
+    s.repetition = p.TxtStepDisplayB->text().toInt();
+    for (std::size_t bar = 0; bar < 3; ++bar)
+        s.percent[bar] = p.ProgressBar1[bar]->value();
+    s.runTime = p.LblRunTime->text();
+    return s;
+}
+
+} // namespace orvane::remote

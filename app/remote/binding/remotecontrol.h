@@ -1,0 +1,57 @@
+#pragma once
+// Remote control on the main window: the server over the window's component
+// and auto-run, switched on and off from the Function menu (or at start with
+// --remote), and what the window shows of it.
+
+#include "positiontrust.h"
+#include "remoteautorun.h"
+#include "remotecomponent.h"
+#include "remoteserver.h"
+#include "routedmessages.h"
+
+#include <QObject>
+
+namespace orvane {
+class FrmMain;
+class RemoteControlView;
+} // namespace orvane
+
+namespace orvane::remote {
+
+class RemoteControl final : public QObject {
+    Q_OBJECT
+public:
+    // A child of the window. `messages` must be the window's presenter.
+    RemoteControl(FrmMain& window, RoutedMessages& messages);
+    // Goes with the window: clients are disconnected without telling the
+    // window's widgets, which may be gone already.
+    ~RemoteControl() override;
+
+    // Listens on the default socket; on failure the reason is on the status
+    // bar and returned.
+    RemoteServer::Started switchOn();
+    void switchOff();
+
+    RemoteServer& server() { return m_server; }
+    RemoteControlView& view() const { return *m_view; }
+    // Where reads learn whether a position can be trusted (the motion
+    // journal); null: "unknown" for every axis.
+    void setPositionTrust(const PositionTrust* trust) { m_trust.source = trust; }
+
+private:
+    struct ForwardedTrust final : PositionTrust {
+        const PositionTrust* source = nullptr;
+        Trust trust(int axis) const override { return source ? source->trust(axis) : Trust::Unknown; }
+    };
+
+    void showOwner();
+
+    FrmMain& m_window;
+    ComponentDevice m_device;
+    AutoRunControl m_project;
+    ForwardedTrust m_trust;
+    RemoteServer m_server;
+    RemoteControlView* m_view;
+};
+
+} // namespace orvane::remote

@@ -1,0 +1,48 @@
+#pragma once
+// The window's auto-run from a script: project.open, project.validate,
+// project.run, project.pause, project.continue, project.stop,
+// project.status. A run answers once it is under way (or with the refusal
+// of its checks); its end is pushed as event.project.
+
+#include "calls.h"
+#include "operations.h"
+#include "servercontext.h"
+#include "subscriptions.h"
+
+#include <QObject>
+
+namespace orvane::remote {
+
+class ProjectMethods : public QObject {
+    Q_OBJECT
+public:
+    ProjectMethods(ServerContext& context, Operations& operations, Subscriptions& subscriptions,
+                   QObject* parent = nullptr);
+
+    std::vector<Method> methods();
+    // A run was asked for and has not ended yet.
+    bool runAskedFor() const { return m_starter != 0; }
+    // A client went away: a run it started is stopped.
+    void clientGone(int client);
+
+signals:
+    void runChanged();
+
+private:
+    void open(Call& call);
+    void validate(Call& call);
+    void run(Call& call);
+    void pause(Call& call);
+    void resume(Call& call);
+    void stop(Call& call);
+    void status(Call& call);
+    void setPaused(Call& call, bool paused);
+    bool refusedWhenIdle(const Call& call) const;
+
+    ServerContext& m_context;
+    Operations& m_operations;
+    Subscriptions& m_subscriptions;
+    int m_starter = 0; // the client whose run is asked for or under way
+};
+
+} // namespace orvane::remote

@@ -1,0 +1,82 @@
+#include "socketplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcessEnvironment>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::remote {
+namespace {
+
+constexpr int kProbeMilliseconds = 500;
+
+} // namespace
+
+SocketPlace socketPlace(const QString& runtimeFolder, const QString& temporaryFolder, uid_t user)
+{
+    const QString folder = runtimeFolder.isEmpty()
+                               ? QDir(temporaryFolder).filePath(QStringLiteral("orvane-%1").arg(user))
+                               : QDir(runtimeFolder).filePath(QStringLiteral("orvane"));
+    return {folder, QDir(folder).filePath(QStringLiteral("control.sock"))};
+}
+
+SocketPlace defaultSocketPlace()
+{
+    return socketPlace(QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_RUNTIME_DIR")),
+                       QDir::tempPath(), getuid());
+}
+
+FolderProblem prepareFolder(const QString& folder, uid_t user)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat status {};
+    if (lstat(path.constData(), &status) != 0) {
+        if (mkdir(path.constData(), S_IRWXU) != 0 && lstat(path.constData(), &status) != 0)
+            return FolderProblem::CannotMake;
+        // Made now, or by someone else in the meantime: look at it again.
+        if (lstat(path.constData(), &status) != 0)
+            return FolderProblem::CannotMake;
+    }
+    if (!S_ISDIR(status.st_mode))
+        return FolderProblem::NotFolder;
+    if (status.st_uid != user)
+        return FolderProblem::OtherUser;
+    if ((status.st_mode & 07777) != S_IRWXU && chmod(path.constData(), S_IRWXU) != 0)
+        return FolderProblem::CannotMake;
+    return FolderProblem::None;
+}
+
+std::optional<PeerCredentials> peerCredentials(qintptr socketDescriptor)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (socketDescriptor < 0
+        || getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return std::nullopt;
+    return PeerCredentials{credentials.pid, credentials.uid};
+}
+
+bool peerAllowed(qintptr socketDescriptor, uid_t user)
+{
+    const auto peer = peerCredentials(socketDescriptor);
+    return peer && peer->uid == user;
+}
+
+std::optional<qint64> listeningProcess(const QString& socketPath)
+{
+    QLocalSocket probe;
+    probe.connectToServer(socketPath);
+    if (!probe.waitForConnected(kProbeMilliseconds))
+        return std::nullopt;
+    const auto peer = peerCredentials(probe.socketDescriptor());
+    probe.abort();
+    if (!peer)
+        return std::nullopt;
+    return peer->pid;
+}
+
+} // namespace orvane::remote

@@ -1,0 +1,43 @@
+#pragma once
+// Where the control socket lives and who may reach it: a folder of the
+// user's own (mode 0700) holding the socket (mode 0600), and the user id of
+// every connecting process checked against the program's own.
+
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+namespace orvane::remote {
+
+struct SocketPlace {
+    QString folder;
+    QString socketPath;
+};
+
+// $XDG_RUNTIME_DIR/orvane/control.sock; without a runtime folder
+// <temporary folder>/orvane-<user id>/control.sock.
+SocketPlace socketPlace(const QString& runtimeFolder, const QString& temporaryFolder, uid_t user);
+// The same from the environment of the process.
+SocketPlace defaultSocketPlace();
+
+enum class FolderProblem { None, OtherUser, NotFolder, CannotMake };
+
+// Makes the folder with mode 0700, or takes an existing one when it is a
+// real folder (no link) owned by `user`, whose mode is then set to 0700.
+FolderProblem prepareFolder(const QString& folder, uid_t user);
+
+struct PeerCredentials {
+    qint64 pid = 0;
+    uid_t uid = 0;
+};
+
+// The process at the other end of a connected Unix socket (SO_PEERCRED).
+std::optional<PeerCredentials> peerCredentials(qintptr socketDescriptor);
+
+// A connecting process may stay only when it runs as `user`.
+bool peerAllowed(qintptr socketDescriptor, uid_t user);
+
+// The process id of the program that listens on the socket, when one does.
+std::optional<qint64> listeningProcess(const QString& socketPath);
+
+} // namespace orvane::remote

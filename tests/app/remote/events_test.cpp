@@ -1,0 +1,112 @@
+// Events: at the rate asked for and only on change; control events at once;
+// a project run answered once under way, its end pushed.
+
+#include "serverfixture.h"
+
+#include <QJsonArray>
+#include <QThread>
+
+namespace orvane::remote::testing {
+namespace {
+
+using Events = ServerFixture;
+
+QJsonObject topics(std::initializer_list<const char*> names, double rate)
+{
+    QJsonArray list;
+    for (const char* name : names)
+        list.append(QLatin1String(name));
+    return {{QStringLiteral("topics"), list}, {QStringLiteral("rate"), rate}};
+}
+
+TEST_F(Events, PositionsComeAtTheRateAskedForWhileTheyChangeAndNotAfter)
+{
+    onServer([&] { device->moveMilliseconds = 1500; });
+    auto o = owner();
+    auto listener = client();
+    ASSERT_EQ(errorCode(listener->call(QStringLiteral("subscribe"), topics({"position"}, 20))), 0);
+    ASSERT_TRUE(listener->notification(QStringLiteral("event.position"))); // the present state
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"),
+                                {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 10}})),
+              0);
+    const int during = listener->countNotifications(QStringLiteral("event.position"), 1000);
+    EXPECT_GE(during, 12);
+    EXPECT_LE(during, 22);
+    ASSERT_TRUE(o->notification(QStringLiteral("op.done"), 3000));
+    listener->countNotifications(QStringLiteral("event.position"), 200); // the last one
+    EXPECT_EQ(listener->countNotifications(QStringLiteral("event.position"), 500), 0);
+}
+
+TEST_F(Events, AMovingAxisIsReportedWithItsEstimatedPosition)
+{
+    onServer([&] { device->moveMilliseconds = 2000; });
+    auto o = owner();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("subscribe"), topics({"position", "state"}, 50))), 0);
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"),
+                                {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 0.01}})),
+              0);
+    QThread::msleep(300);
+    const QJsonObject read = resultOf(o->call(QStringLiteral("axis.read"), {{QStringLiteral("axis"), 0}}));
+    EXPECT_TRUE(read.value(QLatin1String("moving")).toBool());
+    EXPECT_EQ(read.value(QLatin1String("trust")).toString(), QLatin1String("unknown"));
+    // 4 steps at 7.7 mm/s (3080 steps/s) are done long before the controller says so.
+    EXPECT_DOUBLE_EQ(read.value(QLatin1String("estimated_position")).toDouble(), 0.01);
+    const auto state = o->notification(QStringLiteral("event.state"));
+    ASSERT_TRUE(state);
+    o->call(QStringLiteral("stop.all"));
+}
+
+TEST_F(Events, ControlChangesReachListenersAtOnce)
+{
+    auto listener = client();
+    ASSERT_EQ(errorCode(listener->call(QStringLiteral("subscribe"), topics({"control"}, 0.01))), 0);
+    auto o = owner(QStringLiteral("raster"));
+    const auto taken = listener->notification(QStringLiteral("event.control"), 500);
+    ASSERT_TRUE(taken);
+    const QJsonObject params = taken->value(QLatin1String("params")).toObject();
+    EXPECT_EQ(params.value(QLatin1String("owner")).toString(), QLatin1String("script"));
+    EXPECT_EQ(params.value(QLatin1String("note")).toString(), QLatin1String("raster"));
+    EXPECT_FALSE(params.value(QLatin1String("yours")).toBool());
+}
+
+TEST_F(Events, AProjectRunIsAnsweredOnceUnderWayAndItsEndIsPushed)
+{
+    auto o = owner();
+    EXPECT_EQ(errorReason(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), QStringLiteral("a.txt")}})),
+              QLatin1String("project-open"));
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), QStringLiteral("a.arp")}})), 0);
+    const QJsonObject started = o->call(QStringLiteral("project.run"));
+    ASSERT_EQ(errorCode(started), 0);
+    EXPECT_TRUE(resultOf(started).value(QLatin1String("running")).toBool());
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("project.run"))), 1021);
+    EXPECT_TRUE(resultOf(o->call(QStringLiteral("project.pause"))).value(QLatin1String("paused")).toBool());
+    EXPECT_FALSE(resultOf(o->call(QStringLiteral("project.continue"))).value(QLatin1String("paused")).toBool());
+    const auto end = o->notification(QStringLiteral("event.project"));
+    ASSERT_TRUE(end);
+    const QJsonObject params = end->value(QLatin1String("params")).toObject();
+    EXPECT_EQ(params.value(QLatin1String("outcome")).toString(), QLatin1String("completed"));
+    EXPECT_EQ(params.value(QLatin1String("messages")).toArray().first().toString(),
+              QLatin1String("The project is completed."));
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("project.stop"))), 1041);
+
+    onServer([&] { project->checkRefusal = {QStringLiteral("project-check"), QStringLiteral("Please input a number.")}; });
+    const QJsonObject refused = o->call(QStringLiteral("project.run"));
+    EXPECT_EQ(errorCode(refused), 1040);
+    EXPECT_EQ(errorMessage(refused), QLatin1String("Please input a number."));
+}
+
+TEST_F(Events, AStopFromAnyoneEndsARunAsStopped)
+{
+    onServer([&] { project->runMilliseconds = 5000; });
+    auto o = owner();
+    auto other = client();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.run"))), 0);
+    EXPECT_EQ(errorCode(other->call(QStringLiteral("project.stop"))), 0);
+    const auto end = o->notification(QStringLiteral("event.project"));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->value(QLatin1String("params")).toObject().value(QLatin1String("outcome")).toString(),
+              QLatin1String("stopped"));
+}
+
+} // namespace
+} // namespace orvane::remote::testing

@@ -1,0 +1,180 @@
+// Motion through operations: answered at once, progress while it runs, its
+// end pushed and waited for; time-outs leave it running, cancels stop it;
+// one motion at a time; refusals carry the window's text and a stable code.
+
+#include "serverfixture.h"
+
+#include <QJsonArray>
+
+namespace orvane::remote::testing {
+namespace {
+
+using Operations_ = ServerFixture;
+
+QJsonObject move(const char* axis, const char* key, double amount, const char* unit = nullptr)
+{
+    QJsonObject params{{QStringLiteral("axis"), QLatin1String(axis)}, {QLatin1String(key), amount}};
+    if (unit)
+        params.insert(QStringLiteral("unit"), QLatin1String(unit));
+    return params;
+}
+
+TEST_F(Operations_, AMoveAnswersAtOnceReportsProgressAndEndsWhereTheControllerSays)
+{
+    auto o = owner();
+    const QJsonObject answer = o->call(QStringLiteral("axis.move"), move("X", "by", 1.5));
+    ASSERT_EQ(errorCode(answer), 0);
+    const int op = resultOf(answer).value(QLatin1String("op")).toInt();
+
+    const QJsonObject progress = paramsOf(o->notification(QStringLiteral("op.progress")));
+    EXPECT_EQ(progress.value(QLatin1String("op")).toInt(), op);
+    EXPECT_EQ(progress.value(QLatin1String("target")).toDouble(), 1.5);
+    const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done")));
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("done"));
+    EXPECT_DOUBLE_EQ(done.value(QLatin1String("position")).toDouble(), 1.5);
+    EXPECT_EQ(done.value(QLatin1String("steps")).toInt(), 600);
+    onServer([&] { EXPECT_EQ(device->calls.filter(QStringLiteral("runPos")), QStringList{QStringLiteral("runPos 0 1.5")}); });
+    // Waiting for an operation that has ended answers at once.
+    EXPECT_EQ(resultOf(o->call(QStringLiteral("op.wait"), {{QStringLiteral("op"), op}})), done);
+}
+
+TEST_F(Operations_, TargetsAndUnitsBecomeTheRightCommand)
+{
+    struct Case {
+        QJsonObject params;
+        QString call;
+    };
+    onServer([&] {
+        device->moveMilliseconds = 10;
+        device->axes[2].steps = 1000;
+    });
+    const Case cases[] = {
+        {move("Z", "by", 200), QStringLiteral("runStep 2 200")},               // the axis's own unit (steps)
+        {move("Z", "to", 900), QStringLiteral("runStep 2 -300")},              // from 1200 after the first
+        {move("Z", "by", 0.5, "deg"), QStringLiteral("runPos 2 0.5")},
+        {move("X", "to", 400, "step"), QStringLiteral("runStep 0 400")},
+        {{{QStringLiteral("axis"), 1}, {QStringLiteral("by"), -90}}, QStringLiteral("runPos 1 -90")},
+    };
+    auto o = owner();
+    for (const Case& k : cases) {
+        onServer([&] { device->calls.clear(); });
+        ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), k.params)), 0);
+        ASSERT_TRUE(o->notification(QStringLiteral("op.done")));
+        onServer([&] { EXPECT_EQ(device->calls.filter(QStringLiteral("run")), QStringList{k.call}); });
+    }
+}
+
+TEST_F(Operations_, AWaitThatTimesOutLeavesTheMoveRunningAndACancelStopsIt)
+{
+    onServer([&] { device->moveMilliseconds = 5000; });
+    auto o = owner();
+    const int op = resultOf(o->call(QStringLiteral("axis.move"), move("X", "by", 2))).value(QLatin1String("op")).toInt();
+    const QJsonObject late = o->call(QStringLiteral("op.wait"), {{QStringLiteral("op"), op}, {QStringLiteral("timeout"), 0.2}});
+    EXPECT_EQ(errorCode(late), 1031);
+    onServer([&] { EXPECT_TRUE(device->isBusy); });
+    EXPECT_EQ(resultOf(o->call(QStringLiteral("op.cancel"), {{QStringLiteral("op"), op}})).value(QLatin1String("stopped")),
+              QJsonValue(true));
+    const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done")));
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
+    EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("cancelled"));
+    onServer([&] { EXPECT_EQ(device->stops, 1); });
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("op.wait"), {{QStringLiteral("op"), 999}})), 1030);
+}
+
+TEST_F(Operations_, OneMotionAtATimeAndStopsFromAnyone)
+{
+    onServer([&] { device->moveMilliseconds = 5000; });
+    auto o = owner();
+    auto other = client();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 2))), 0);
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1))), 1021);
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 10}})), 1021);
+    ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+    // A stop of another axis leaves the move; one of X, from a reader, stops it.
+    EXPECT_EQ(resultOf(other->call(QStringLiteral("axis.stop"), {{QStringLiteral("axis"), QStringLiteral("Y")}}))
+                  .value(QLatin1String("stopped")),
+              QJsonValue(false));
+    EXPECT_EQ(resultOf(other->call(QStringLiteral("axis.stop"), {{QStringLiteral("axis"), QStringLiteral("X")}}))
+                  .value(QLatin1String("stopped")),
+              QJsonValue(true));
+    EXPECT_EQ(paramsOf(o->notification(QStringLiteral("op.done"))).value(QLatin1String("outcome")).toString(),
+              QLatin1String("stopped"));
+    EXPECT_EQ(resultOf(other->call(QStringLiteral("stop.all"))).value(QLatin1String("stopped")), QJsonValue(false));
+}
+
+TEST_F(Operations_, RefusalsCarryTheWindowsTextAndAStableCode)
+{
+    struct Case {
+        Refusal refusal;
+        int code;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("below-zero"), QStringLiteral("The target is smaller than zero position.")}, 1023},
+        {{QStringLiteral("beyond-positive-travel"), QStringLiteral("larger")}, 1023},
+        {{QStringLiteral("not-whole"), QStringLiteral("The step is only an integer.")}, 1024},
+        {{QStringLiteral("unit"), QStringLiteral("can't be degree")}, 1024},
+        {{QStringLiteral("not-connected"), QStringLiteral("Please connect to serial port first.")}, 1020},
+        {{QStringLiteral("busy"), QStringLiteral("The device is busy")}, 1021},
+    };
+    auto o = owner();
+    for (const Case& k : cases) {
+        onServer([&] { device->refusal = k.refusal; });
+        const QJsonObject answer = o->call(QStringLiteral("axis.move"), move("X", "to", 5));
+        EXPECT_EQ(errorCode(answer), k.code) << k.refusal.reason.toStdString();
+        EXPECT_EQ(errorReason(answer), k.refusal.reason);
+        EXPECT_EQ(errorMessage(answer), k.refusal.text);
+    }
+    onServer([&] { device->refusal.reset(); });
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("T1", "by", 1))), 1022);
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1e300))), -32602);
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), {{QStringLiteral("axis"), 0}})), -32602);
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1, "inch"))), -32602);
+    onServer([&] { EXPECT_TRUE(device->calls.filter(QStringLiteral("run")).isEmpty()); });
+}
+
+TEST_F(Operations_, AControllerThatDoesNotAnswerFailsTheMoveWithoutSendingIt)
+{
+    onServer([&] { device->answers = false; });
+    auto o = owner();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1))), 0);
+    const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done")));
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("failed"));
+    EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("no-answer"));
+    onServer([&] { EXPECT_TRUE(device->calls.filter(QStringLiteral("run")).isEmpty()); });
+}
+
+TEST_F(Operations_, SpeedAndReferenceZeroGoThroughTheComponentsOwnChecks)
+{
+    auto o = owner();
+    EXPECT_EQ(resultOf(o->call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 42}})).value(QLatin1String("number")),
+              QJsonValue(42));
+    const QJsonObject refused = o->call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 256}});
+    EXPECT_EQ(errorCode(refused), 1024);
+    EXPECT_EQ(errorReason(refused), QLatin1String("speed-range"));
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("zero.set"), {{QStringLiteral("axis"), QStringLiteral("X")}})), 1024);
+    const QJsonObject z = resultOf(o->call(QStringLiteral("zero.set"), {{QStringLiteral("axis"), QStringLiteral("Z")},
+                                                                       {QStringLiteral("low"), 10},
+                                                                       {QStringLiteral("high"), 15}}));
+    EXPECT_EQ(z.value(QLatin1String("reference_zero")).toInt(), 1000); // where it stands
+    EXPECT_EQ(z.value(QLatin1String("limits")).toObject().value(QLatin1String("low")).toDouble(), -10.0);
+    EXPECT_EQ(resultOf(o->call(QStringLiteral("zero.cancel"), {{QStringLiteral("axis"), QStringLiteral("Z")}}))
+                  .value(QLatin1String("reference_zero")),
+              QJsonValue(0));
+}
+
+TEST_F(Operations_, HomingIsAnOperationToo)
+{
+    onServer([&] { device->axes[0].steps = 800; });
+    auto o = owner();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.home"), {{QStringLiteral("axis"), QStringLiteral("X")},
+                                                               {QStringLiteral("mode"), 1}})),
+              0);
+    const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done")));
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("done"));
+    onServer([&] { EXPECT_EQ(device->calls.filter(QStringLiteral("runZero")), QStringList{QStringLiteral("runZero 0 1")}); });
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.home"), {{QStringLiteral("axis"), 0}, {QStringLiteral("mode"), 2}})),
+              -32602);
+}
+
+} // namespace
+} // namespace orvane::remote::testing

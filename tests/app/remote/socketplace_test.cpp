@@ -1,0 +1,92 @@
+// The socket's place: a folder of the user's own, mode 0700, the socket
+// mode 0600, a second program told who listens, strangers refused.
+
+#include "serverfixture.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::remote::testing {
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+TEST(SocketPlace, UnderTheRuntimeFolderOrAPerUserFolderOfTheTemporaryOne)
+{
+    EXPECT_EQ(socketPlace(QStringLiteral("/run/user/1000"), QStringLiteral("/tmp"), 1000).socketPath,
+              QLatin1String("/run/user/1000/orvane/control.sock"));
+    const SocketPlace fallback = socketPlace(QString(), QStringLiteral("/tmp"), 1000);
+    EXPECT_EQ(fallback.folder, QLatin1String("/tmp/orvane-1000"));
+    EXPECT_EQ(fallback.socketPath, QLatin1String("/tmp/orvane-1000/control.sock"));
+}
+
+TEST(SocketPlace, TheFolderIsMadePrivateOrRefused)
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath(QStringLiteral("orvane"));
+    ASSERT_EQ(prepareFolder(folder, getuid()), FolderProblem::None);
+    EXPECT_EQ(modeOf(folder), mode_t(0700));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_EQ(prepareFolder(folder, getuid()), FolderProblem::None);
+    EXPECT_EQ(modeOf(folder), mode_t(0700));
+    EXPECT_EQ(prepareFolder(folder, getuid() + 1), FolderProblem::OtherUser);
+
+    const QString link = base.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(folder, link));
+    EXPECT_EQ(prepareFolder(link, getuid()), FolderProblem::NotFolder);
+    EXPECT_EQ(prepareFolder(base.filePath(QStringLiteral("missing/deeper")), getuid()), FolderProblem::CannotMake);
+}
+
+using Listening = ServerFixture;
+
+TEST_F(Listening, TheSocketIsTheUsersAloneAndASecondServerIsToldWhoHasIt)
+{
+    EXPECT_EQ(modeOf(place.folder), mode_t(0700));
+    EXPECT_EQ(modeOf(place.socketPath), mode_t(0600));
+    // Another program on the same place: the server threads' event loop
+    // answers its probe.
+    FakeDevice otherDevice;
+    FakeProject otherProject;
+    RemoteServer second(otherDevice, otherProject, trust);
+    const auto refused = second.start(place);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.problem.contains(QString::number(QCoreApplication::applicationPid())))
+        << refused.problem.toStdString();
+    EXPECT_TRUE(client()->greet()); // the first one goes on
+
+    // A socket left behind by a program that ended is taken over.
+    onServer([&] { server.reset(); });
+    QFile stale(place.socketPath);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    EXPECT_TRUE(second.start(place).ok);
+}
+
+TEST_F(Listening, OnlyProcessesOfTheSameUserMayStay)
+{
+    LineClient connected;
+    ASSERT_TRUE(connected.connectTo(place.socketPath));
+    ASSERT_TRUE(connected.greet());
+    QLocalSocket socket;
+    socket.connectToServer(place.socketPath);
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    const auto peer = peerCredentials(socket.socketDescriptor());
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->pid, QCoreApplication::applicationPid());
+    EXPECT_TRUE(peerAllowed(socket.socketDescriptor(), getuid()));
+    EXPECT_FALSE(peerAllowed(socket.socketDescriptor(), getuid() + 1));
+    EXPECT_FALSE(peerAllowed(-1, getuid()));
+}
+
+} // namespace
+} // namespace orvane::remote::testing
