@@ -359,9 +359,13 @@ TEST_F(HostileComponentTest, SettingsBoxesRefuseWhatIsNoNumberAndStoreOnlyNumber
                  return std::pair{QStringLiteral("ChuanDongVal"), *ratio};
              return settingsWarning("The transmission ratio is too large, it cannot exceed 32767. Please modify.");
          }},
+        // The goniometer has a reference zero: its travel limits are whole numbers above 0.
         {"negative travel of a goniometer", "CboLowTravel", 3,
          settingsPrompt("Negative travel range cannot contain non-numeric characters,please modify."),
          [](double v) -> Outcome {
+             if (!(std::nearbyint(v) > 0))
+                 return settingsWarning("The negative travel range must be a positive number. Please select from "
+                                        "the drop-down list or input by keyboard.");
              if (const auto low = roundedInto(v, 32))
                  return std::pair{QStringLiteral("LowTravel"), *low};
              return settingsWarning("The negative travel range is too large, please modify.");
@@ -369,6 +373,9 @@ TEST_F(HostileComponentTest, SettingsBoxesRefuseWhatIsNoNumberAndStoreOnlyNumber
         {"positive travel of a goniometer", "CboHighTravel", 3,
          settingsPrompt("Positive travel range cannot contain non-numeric characters,please modify."),
          [](double v) -> Outcome {
+             if (!(std::nearbyint(v) > 0))
+                 return settingsWarning("The positive travel range must be a positive number. Please select from "
+                                        "the drop-down list or input by keyboard.");
              if (const auto high = roundedInto(v, 32))
                  return std::pair{QStringLiteral("HighTravel"), *high};
              return settingsWarning("The positive travel range is too large, please modify.");
