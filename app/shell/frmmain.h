@@ -83,7 +83,8 @@ public:
     void setAutoRunHooks(AutoRunHooks* hooks) { m_hooks = hooks; }
 
 signals:
-    // The language routine has rewritten the window's captions.
+    // The language routine has rewritten the window's captions: additions
+    // rewrite theirs.
     void languageApplied();
     // Esc stopped a motion (stopMotion ran).
     void motionStopped();
@@ -91,11 +92,6 @@ signals:
 public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.
     void setSimulatorPort(int port);
-
-signals:
-    // The language routine has rewritten the window's captions: additions
-    // rewrite theirs.
-    void languageApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
