@@ -7,7 +7,7 @@
 #include "shell/messagebox.h"
 #include "shell/panelplacement.h"
 #include "shell/shelltexts.h"
-#include "shell/twips.h"
+#include "twips.h"
 
 #include <tarnix/brellrun.h>
 
@@ -118,7 +118,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setMinimumHeight(px(kStatusBarHeight));
+    bar->setMinimumHeight(tarnix::twipsToPixels(kStatusBarHeight));
     m_status = new QLabel(bar);
     m_status->setObjectName(QStringLiteral("StatusText"));
     bar->addWidget(m_status, 1);
@@ -126,7 +126,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 
     // The designed outer size; where the window manager adds a frame, the
     // placement of the panels takes the outer size as it then is.
-    resize(px(kWindowWidth), px(kWindowHeight));
+    resize(tarnix::twipsToPixels(kWindowWidth), tarnix::twipsToPixels(kWindowHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     qApp->installEventFilter(this);
@@ -182,14 +182,14 @@ void FrmMain::createToolbar()
 {
     m_strip = new QWidget(centralWidget());
     m_strip->setObjectName(QStringLiteral("CoolBar1"));
-    m_strip->setGeometry(0, 0, px(kWindowWidth), px(kStripHeight));
+    m_strip->setGeometry(0, 0, tarnix::twipsToPixels(kWindowWidth), tarnix::twipsToPixels(kStripHeight));
     m_strip->setAutoFillBackground(true);
     m_strip->setPalette(palette());
     auto* layout = new QVBoxLayout(m_strip);
     layout->setContentsMargins(2, 0, 2, 0);
     m_toolbar = new QToolBar(m_strip);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setMinimumHeight(px(kStripBandMinHeight));
+    m_toolbar->setMinimumHeight(tarnix::twipsToPixels(kStripBandMinHeight));
     m_toolbar->setIconSize({kToolbarPicturePixels, kToolbarPicturePixels});
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setMovable(false);
@@ -224,7 +224,7 @@ void FrmMain::createPanels()
     m_component = qobject_cast<tarnix::BrellRun*>(control);
     Q_ASSERT(m_component != nullptr);
     m_component->setObjectName(QStringLiteral("BrellRun1"));
-    m_component->move(px(kComponentLeft), px(kComponentTop));
+    m_component->move(tarnix::twipsToPixels(kComponentLeft), tarnix::twipsToPixels(kComponentTop));
     m_component->setMessagePresenter(m_presenter);
     connect(m_manualPanel, &CoolToolBar::CloseClick, this, &FrmMain::manualOperationCommand);
 
@@ -369,9 +369,9 @@ void FrmMain::showPanel(CoolToolBar* panel, bool show)
     panel->show();
     panel->SetStyle(CoolToolBar::kRaisedStyle);
     const QRect outer = frameGeometry();
-    const PanelPlace place = placePanel({twips(outer.width()), twips(outer.height()), twips(m_strip->y()),
-                                         twips(m_strip->height()), double(panel->Width()),
-                                         double(panel->Height())});
+    const PanelPlace place = placePanel({tarnix::pixelsToTwips(outer.width()), tarnix::pixelsToTwips(outer.height()),
+                                         tarnix::pixelsToTwips(m_strip->y()), tarnix::pixelsToTwips(m_strip->height()),
+                                         double(panel->Width()), double(panel->Height())});
     panel->setTop(place.top);
     panel->setLeft(place.left);
     panel->raise();
@@ -559,8 +559,8 @@ void FrmMain::MainLanguageConversion()
     p.Label4->setText(kLabel4.in(e));
     for (QLabel* head : {p.Label2, p.Label4}) {
         QRect place = head->geometry();
-        place.setTop(px(e ? 780 : 915));
-        place.setHeight(px(e ? 470 : 225));
+        place.setTop(tarnix::twipsToPixels(e ? 780 : 915));
+        place.setHeight(tarnix::twipsToPixels(e ? 470 : 225));
         head->setGeometry(place);
     }
     p.Label1->setText(kLabel1.in(e));
@@ -585,7 +585,7 @@ void FrmMain::MainLanguageConversion()
     p.Label3->setText(kLabel3.in(e));
 
     applyGridFormat(p.MSFlexGrid1, kGridFormat.in(e));
-    p.MSFlexGrid1->verticalHeader()->setMinimumSectionSize(px(315));
+    p.MSFlexGrid1->verticalHeader()->setMinimumSectionSize(tarnix::twipsToPixels(315));
     if (p.MSFlexGrid1->rowCount() > 0) {
         QTableWidgetItem* label = p.MSFlexGrid1->item(0, 0);
         if (label == nullptr) {
