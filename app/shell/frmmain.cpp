@@ -6,6 +6,7 @@
 #include "shell/cooltoolbar.h"
 #include "shell/messagebox.h"
 #include "shell/panelplacement.h"
+#include "shell/shelllog.h"
 #include "shell/shelltexts.h"
 #include "twips.h"
 
@@ -247,6 +248,8 @@ void FrmMain::Form_Load()
     m_autoRunPanel->SetStyle(CoolToolBar::kRaisedStyle);
     ShowManualPanel(true);
     m_settings = LoadSettings(m_settingsFile);
+    qCDebug(lcShell) << "settings" << m_settingsFile << "language" << m_settings.intAppLanguage << "port"
+                     << m_settings.intComPort;
     mnuChinese->setChecked(m_settings.intAppLanguage == 0);
     mnuEnglish->setChecked(m_settings.intAppLanguage != 0);
     m_autoRun->TxtTotalCyc->setText(QStringLiteral("5"));
@@ -289,6 +292,7 @@ void FrmMain::connectCommand(int index)
     if (index < 0 || index > kLastOtherPort)
         return;
     const int port = index + 1;
+    qCDebug(lcShell) << "connect command, port" << port;
     const LinkState state{m_component->blnConnectStatus(), m_component->blnBusyStatus(), m_flags.blnAutoRunning,
                           m_component->intCurrentPort()};
     switch (decideConnect(state, port)) {
@@ -302,6 +306,7 @@ void FrmMain::connectCommand(int index)
         showMessage(texts::kStillConnecting);
         return;
     case ConnectAction::Disconnect:
+        qCDebug(lcShell) << "disconnect from port" << port;
         m_component->PortClose();
         setHandRunImage(3);
         setConnectItemChecked(index, false);
@@ -313,6 +318,8 @@ void FrmMain::connectCommand(int index)
 
     m_status->clear();
     m_component->PortOpen(std::int16_t(port));
+    qCDebug(lcShell) << "port" << port << (m_component->blnConnectStatus() ? "connected" : "not connected")
+                     << m_component->lastConnectionError();
     if (m_component->blnConnectStatus()) {
         m_settings.intComPort = std::int16_t(port);
         setHandRunImage(8);
@@ -362,6 +369,7 @@ QString FrmMain::statusText() const { return m_status->text(); }
 
 void FrmMain::showPanel(CoolToolBar* panel, bool show)
 {
+    qCDebug(lcShell) << "panel" << panel->objectName() << (show ? "shown" : "hidden");
     if (!show) {
         panel->hide();
         return;
@@ -435,6 +443,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    qCDebug(lcShell) << "exit";
     m_component->PortClose();
     event->accept();
 }
@@ -443,6 +452,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
 
 void FrmMain::stopMotion()
 {
+    qCDebug(lcShell) << "stop: Esc";
     if (m_flags.blnAutoRunning)
         m_autoRun->CmdStop->click();
     else if (m_component->blnBusyStatus() && m_component->blnConnectStatus())
@@ -468,6 +478,7 @@ bool FrmMain::english() const { return isEnglish(m_settings.intAppLanguage); }
 
 void FrmMain::showMessage(const TextPair& text)
 {
+    qCDebug(lcShell) << "message" << text.english;
     m_presenter->present(informationMessage(text.in(english())), this);
 }
 
@@ -475,6 +486,7 @@ void FrmMain::languageCommand(std::int16_t language)
 {
     mnuChinese->setChecked(language == 0);
     mnuEnglish->setChecked(language == 1);
+    qCDebug(lcShell) << "language" << language;
     m_settings.intAppLanguage = language;
     m_component->setIntLanguage(language);
     SaveSettings(m_settingsFile, m_settings);

@@ -1,5 +1,6 @@
 #include "autorunengine.h"
 
+#include "autorunlog.h"
 #include "numbertext.h"
 
 #include <QEventLoop>
@@ -86,6 +87,7 @@ void AutoRunEngine::Run()
 {
     const int language = m_language();
     const auto refuse = [&](const char* english, const char* chinese) {
+        qCDebug(lcAutoRun) << "run refused:" << english;
         m_presenter.present(information(pick(language, english, chinese)), nullptr);
     };
     if (!m_device.blnConnectStatus())
@@ -98,6 +100,8 @@ void AutoRunEngine::Run()
         return;
 
     m_running = true;
+    qCDebug(lcAutoRun) << "run" << m_record.strProjectName << "axes" << m_record.strAxisFlags << "cycles"
+                       << m_record.strTotalCycles << "steps" << m_record.strStepCount;
     m_panel.setRunEnabled(false);
     m_panel.setManualPanelEnabled(false);
     m_stopRequest = false;
@@ -111,6 +115,7 @@ void AutoRunEngine::Run()
             return finish((Clock::now() - m_started).count(), true);
         finish(0, true);
     } catch (const UnreadableValue&) {
+        qCDebug(lcAutoRun) << "run stopped: a value could not be read as a number";
         m_presenter.present(information(pick(m_language(),
                                              "The project has stopped: one of its values could not be read as a number.",
                                              "方案中有数值无法读取，自动运行已停止！")),
@@ -136,6 +141,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     showRunUnits(true);
     travel.rowAxisCells = m_panel.stepAxisCells();
     if (auto refusal = CheckTravelRange(m_record, travel, m_language())) {
+        qCDebug(lcAutoRun) << "the travel-range check refuses the run:" << refusal->text;
         m_presenter.present(*refusal, nullptr);
         return Ending::Stopped;
     }
@@ -143,6 +149,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     // Initial positions.
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
         if (m_record.axisFlagged(i)) {
+            qCDebug(lcAutoRun) << "axis" << i << "to its initial position" << m_record.strStartPos[i];
             if (need(wholeText16(m_record.strUnit[i])) == UnitStep) {
                 const std::int64_t start = need(wholeText32(m_record.strStartPos[i]));
                 m_device.RunStep(i, need(asWhole32(double(start - m_device.lngStep(i)))));
@@ -174,6 +181,8 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
                 const std::int32_t repetitions = need(wholeText32(stepText(m_record, StepRunningTime, k - 1)));
                 for (std::int32_t r = 1; r <= repetitions; ++r) {
                     m_panel.setRepetitionText(QString::number(r));
+                    qCDebug(lcAutoRun) << "cycle" << c << "step" << k << "repetition" << r << "axis" << a << "by"
+                                       << displacement << "at speed" << speed;
                     if (unit == UnitStep) {
                         m_device.RunStep(a, need(asWhole32(displacement)));
                         m_panel.setPositionText(a, QString::number(m_device.lngStep(a)));
@@ -199,6 +208,8 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
 
 void AutoRunEngine::finish(std::int64_t ticks, bool showCompletion)
 {
+    qCDebug(lcAutoRun) << "run ended after" << double(ticks) / double(m_frequency > 0 ? m_frequency : 1000000000)
+                       << "s";
     // Clock ticks and counter counts are the same unit: the counter is the clock.
     m_panel.setRunTimeText(runningTimeText(ticks, m_frequency > 0 ? m_frequency : 1000000000));
     if (showCompletion)
@@ -244,6 +255,7 @@ void AutoRunEngine::Pause()
     if (!m_running)
         return;
     m_pauseRequest = !m_pauseRequest;
+    qCDebug(lcAutoRun) << (m_pauseRequest ? "paused" : "continued");
     m_panel.setPauseCaption(m_pauseRequest ? pick(m_language(), "Continue", "继续") : pick(m_language(), "Pause", "暂停"));
     wake();
 }
@@ -253,6 +265,7 @@ void AutoRunEngine::Stop()
     if (!m_running)
         return;
     m_stopRequest = true;
+    qCDebug(lcAutoRun) << "stop requested";
     if (m_device.blnBusyStatus())
         m_device.StopRun();
     wake();
@@ -262,6 +275,7 @@ void AutoRunEngine::DelaySecond(double seconds)
 {
     if (!(seconds > 0) || m_stopRequest)
         return;
+    qCDebug(lcAutoRun) << "delay" << seconds << "s";
     // Far beyond any run: an infinite or huge delay waits until Stop.
     const double capped = std::min(seconds, 1e9);
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capped));

@@ -98,13 +98,13 @@ public:
     // to set up the parameters.
     void PromptAxisSettings();
 
-    // ---- Settings pages (axes/axisapplying.cpp) -----------------------------
+    // ---- Settings pages (axisapplying.cpp) ----------------------------------
     // Stores an applied settings page into the axis's record and writes it to
     // the parameter file of the current port. False when the file could not
     // be written; the record keeps the new values all the same.
     bool applyAxisSettings(int axis, const AxisSettings& settings);
 
-    // ---- Manual pages (motion/manualoperation.cpp) ---------------------------
+    // ---- Manual pages (manualoperation.cpp) ---------------------------------
     // What a page does after an action: nothing more, or give the focus back
     // to the box whose text was refused.
     enum class BoxFocus { Keep, ToBox };
