@@ -1,6 +1,6 @@
 #include "shell/autorunpanel.h"
 
-#include "shell/twips.h"
+#include "twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@ Widget* make(QWidget* parent, const QString& name, int left, int top, int width,
 {
     auto* widget = new Widget(parent);
     widget->setObjectName(name);
-    widget->setGeometry(twipsRect(left, top, width, height));
+    widget->setGeometry(tarnix::twipsRect(left, top, width, height));
     return widget;
 }
 
@@ -82,8 +82,8 @@ AutoRunPanel::AutoRunPanel(QWidget* panel)
     MSFlexGrid1->setColumnCount(6);
     MSFlexGrid1->setRowCount(1);
     MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(px(kGridMinRowHeight));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(px(kGridMinRowHeight));
+    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(tarnix::twipsToPixels(kGridMinRowHeight));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(tarnix::twipsToPixels(kGridMinRowHeight));
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int column = 0; column < 6; ++column)

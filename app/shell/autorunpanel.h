@@ -8,6 +8,8 @@
 // horizontal header and its fixed label column as column 0: row k of the
 // design (k = 1 for the first step) is table row k - 1.
 
+#include "controllerlimits.h"
+
 #include <QString>
 #include <array>
 
@@ -22,7 +24,7 @@ class QWidget;
 
 namespace orvane {
 
-inline constexpr int kAxisCount = 6;
+using tarnix::kAxisCount;
 
 struct AutoRunPanel {
     // Builds every widget as a child of the panel.

@@ -1,6 +1,6 @@
 #include "shell/cooltoolbar.h"
 
-#include "shell/twips.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ namespace orvane {
 CoolToolBar::CoolToolBar(int widthTwips, int heightTwips, QWidget* parent)
     : QFrame(parent), m_width(widthTwips), m_height(heightTwips)
 {
-    setFixedSize(px(widthTwips), px(heightTwips));
+    setFixedSize(tarnix::twipsToPixels(widthTwips), tarnix::twipsToPixels(heightTwips));
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
 
@@ -66,7 +66,7 @@ void CoolToolBar::setLeft(float twipsValue)
     moveToStoredPlace();
 }
 
-void CoolToolBar::moveToStoredPlace() { move(px(m_left), px(m_top)); }
+void CoolToolBar::moveToStoredPlace() { move(tarnix::twipsToPixels(m_left), tarnix::twipsToPixels(m_top)); }
 
 QString CoolToolBar::Caption() const { return m_caption->text(); }
 void CoolToolBar::setCaption(const QString& caption) { m_caption->setText(caption); }
@@ -86,7 +86,7 @@ void CoolToolBar::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     const int edge = 2;
-    m_bar->setGeometry(edge, edge, width() - 2 * edge, px(kCaptionBarTwips) - edge);
+    m_bar->setGeometry(edge, edge, width() - 2 * edge, tarnix::twipsToPixels(kCaptionBarTwips) - edge);
 }
 
 bool CoolToolBar::eventFilter(QObject* watched, QEvent* event)
@@ -114,8 +114,8 @@ bool CoolToolBar::eventFilter(QObject* watched, QEvent* event)
         place.setX(std::clamp(place.x(), area.left() - width() + 40, area.right() - 40));
         place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - m_bar->height())));
         move(place);
-        m_left = static_cast<float>(twips(place.x()));
-        m_top = static_cast<float>(twips(place.y()));
+        m_left = static_cast<float>(tarnix::pixelsToTwips(place.x()));
+        m_top = static_cast<float>(tarnix::pixelsToTwips(place.y()));
         return true;
     }
     case QEvent::MouseButtonRelease:

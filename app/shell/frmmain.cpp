@@ -6,8 +6,9 @@
 #include "shell/cooltoolbar.h"
 #include "shell/messagebox.h"
 #include "shell/panelplacement.h"
+#include "shell/shelllog.h"
 #include "shell/shelltexts.h"
-#include "shell/twips.h"
+#include "twips.h"
 
 #include <tarnix/brellrun.h>
 
@@ -119,7 +120,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setMinimumHeight(px(kStatusBarHeight));
+    bar->setMinimumHeight(tarnix::twipsToPixels(kStatusBarHeight));
     m_status = new QLabel(bar);
     m_status->setObjectName(QStringLiteral("StatusText"));
     bar->addWidget(m_status, 1);
@@ -132,7 +133,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 
     // The designed outer size; where the window manager adds a frame, the
     // placement of the panels takes the outer size as it then is.
-    resize(px(kWindowWidth), px(kWindowHeight));
+    resize(tarnix::twipsToPixels(kWindowWidth), tarnix::twipsToPixels(kWindowHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     qApp->installEventFilter(this);
@@ -188,14 +189,14 @@ void FrmMain::createToolbar()
 {
     m_strip = new QWidget(centralWidget());
     m_strip->setObjectName(QStringLiteral("CoolBar1"));
-    m_strip->setGeometry(0, 0, px(kWindowWidth), px(kStripHeight));
+    m_strip->setGeometry(0, 0, tarnix::twipsToPixels(kWindowWidth), tarnix::twipsToPixels(kStripHeight));
     m_strip->setAutoFillBackground(true);
     m_strip->setPalette(palette());
     auto* layout = new QVBoxLayout(m_strip);
     layout->setContentsMargins(2, 0, 2, 0);
     m_toolbar = new QToolBar(m_strip);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setMinimumHeight(px(kStripBandMinHeight));
+    m_toolbar->setMinimumHeight(tarnix::twipsToPixels(kStripBandMinHeight));
     m_toolbar->setIconSize({kToolbarPicturePixels, kToolbarPicturePixels});
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setMovable(false);
@@ -230,7 +231,7 @@ void FrmMain::createPanels()
     m_component = qobject_cast<tarnix::BrellRun*>(control);
     Q_ASSERT(m_component != nullptr);
     m_component->setObjectName(QStringLiteral("BrellRun1"));
-    m_component->move(px(kComponentLeft), px(kComponentTop));
+    m_component->move(tarnix::twipsToPixels(kComponentLeft), tarnix::twipsToPixels(kComponentTop));
     m_component->setMessagePresenter(m_presenter);
     connect(m_manualPanel, &CoolToolBar::CloseClick, this, &FrmMain::manualOperationCommand);
 
@@ -253,6 +254,8 @@ void FrmMain::Form_Load()
     m_autoRunPanel->SetStyle(CoolToolBar::kRaisedStyle);
     ShowManualPanel(true);
     m_settings = LoadSettings(m_settingsFile);
+    qCDebug(lcShell) << "settings" << m_settingsFile << "language" << m_settings.intAppLanguage << "port"
+                     << m_settings.intComPort;
     mnuChinese->setChecked(m_settings.intAppLanguage == 0);
     mnuEnglish->setChecked(m_settings.intAppLanguage != 0);
     m_autoRun->TxtTotalCyc->setText(QStringLiteral("5"));
@@ -295,6 +298,7 @@ void FrmMain::connectCommand(int index)
     if (index < 0 || index > kLastOtherPort)
         return;
     const int port = index + 1;
+    qCDebug(lcShell) << "connect command, port" << port;
     const LinkState state{m_component->blnConnectStatus(), m_component->blnBusyStatus(), m_flags.blnAutoRunning,
                           m_component->intCurrentPort()};
     switch (decideConnect(state, port)) {
@@ -308,6 +312,7 @@ void FrmMain::connectCommand(int index)
         showMessage(texts::kStillConnecting);
         return;
     case ConnectAction::Disconnect:
+        qCDebug(lcShell) << "disconnect from port" << port;
         m_component->PortClose();
         setHandRunImage(3);
         setConnectItemChecked(index, false);
@@ -319,6 +324,8 @@ void FrmMain::connectCommand(int index)
 
     m_status->clear();
     m_component->PortOpen(std::int16_t(port));
+    qCDebug(lcShell) << "port" << port << (m_component->blnConnectStatus() ? "connected" : "not connected")
+                     << m_component->lastConnectionError();
     if (m_component->blnConnectStatus()) {
         m_settings.intComPort = std::int16_t(port);
         setHandRunImage(8);
@@ -368,6 +375,7 @@ QString FrmMain::statusText() const { return m_status->text(); }
 
 void FrmMain::showPanel(CoolToolBar* panel, bool show)
 {
+    qCDebug(lcShell) << "panel" << panel->objectName() << (show ? "shown" : "hidden");
     if (!show) {
         panel->hide();
         return;
@@ -375,9 +383,9 @@ void FrmMain::showPanel(CoolToolBar* panel, bool show)
     panel->show();
     panel->SetStyle(CoolToolBar::kRaisedStyle);
     const QRect outer = frameGeometry();
-    const PanelPlace place = placePanel({twips(outer.width()), twips(outer.height()), twips(m_strip->y()),
-                                         twips(m_strip->height()), double(panel->Width()),
-                                         double(panel->Height())});
+    const PanelPlace place = placePanel({tarnix::pixelsToTwips(outer.width()), tarnix::pixelsToTwips(outer.height()),
+                                         tarnix::pixelsToTwips(m_strip->y()), tarnix::pixelsToTwips(m_strip->height()),
+                                         double(panel->Width()), double(panel->Height())});
     panel->setTop(place.top);
     panel->setLeft(place.left);
     panel->raise();
@@ -441,6 +449,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    qCDebug(lcShell) << "exit";
     m_component->PortClose();
     event->accept();
 }
@@ -449,6 +458,7 @@ void FrmMain::closeEvent(QCloseEvent* event)
 
 void FrmMain::stopMotion()
 {
+    qCDebug(lcShell) << "stop: Esc";
     if (m_flags.blnAutoRunning)
         m_autoRun->CmdStop->click();
     else if (m_component->blnBusyStatus() && m_component->blnConnectStatus())
@@ -475,6 +485,7 @@ bool FrmMain::english() const { return isEnglish(m_settings.intAppLanguage); }
 
 void FrmMain::showMessage(const TextPair& text)
 {
+    qCDebug(lcShell) << "message" << text.english;
     m_presenter->present(informationMessage(text.in(english())), this);
 }
 
@@ -482,6 +493,7 @@ void FrmMain::languageCommand(std::int16_t language)
 {
     mnuChinese->setChecked(language == 0);
     mnuEnglish->setChecked(language == 1);
+    qCDebug(lcShell) << "language" << language;
     m_settings.intAppLanguage = language;
     m_component->setIntLanguage(language);
     SaveSettings(m_settingsFile, m_settings);
@@ -578,8 +590,8 @@ void FrmMain::MainLanguageConversion()
     p.Label4->setText(kLabel4.in(e));
     for (QLabel* head : {p.Label2, p.Label4}) {
         QRect place = head->geometry();
-        place.setTop(px(e ? 780 : 915));
-        place.setHeight(px(e ? 470 : 225));
+        place.setTop(tarnix::twipsToPixels(e ? 780 : 915));
+        place.setHeight(tarnix::twipsToPixels(e ? 470 : 225));
         head->setGeometry(place);
     }
     p.Label1->setText(kLabel1.in(e));
@@ -604,7 +616,7 @@ void FrmMain::MainLanguageConversion()
     p.Label3->setText(kLabel3.in(e));
 
     applyGridFormat(p.MSFlexGrid1, kGridFormat.in(e));
-    p.MSFlexGrid1->verticalHeader()->setMinimumSectionSize(px(315));
+    p.MSFlexGrid1->verticalHeader()->setMinimumSectionSize(tarnix::twipsToPixels(315));
     if (p.MSFlexGrid1->rowCount() > 0) {
         QTableWidgetItem* label = p.MSFlexGrid1->item(0, 0);
         if (label == nullptr) {

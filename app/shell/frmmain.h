@@ -19,12 +19,13 @@ class QToolBar;
 namespace tarnix {
 class BrellRun;
 class MessagePresenter;
+struct Bilingual;
 } // namespace tarnix
 
 namespace orvane {
 
 class AutoRunHooks;
-struct TextPair;
+using TextPair = tarnix::Bilingual;
 class CoolToolBar;
 struct AutoRunPanel;
 

@@ -2,20 +2,16 @@
 // Every text of the main window in English and Simplified Chinese, and the
 // captions that are built from pieces.
 
+#include "bilingual.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace orvane {
 
-// English when the application language is 1, Chinese for any other value.
-inline bool isEnglish(int language) { return language == 1; }
-
-struct TextPair {
-    const char16_t* english;
-    const char16_t* chinese;
-    QString in(bool inEnglish) const { return QString::fromUtf16(inEnglish ? english : chinese); }
-};
+using tarnix::isEnglish;
+using TextPair = tarnix::Bilingual;
 
 namespace texts {
 

@@ -63,16 +63,6 @@ QStringList noneThen(bool english, std::initializer_list<QStringView> numbers)
 
 } // namespace
 
-QString Bilingual::in(bool inEnglish) const
-{
-    return (inEnglish ? english : chinese).toString();
-}
-
-QString Bilingual::atCreation() const
-{
-    return (chineseAtCreation.isNull() ? chinese : chineseAtCreation).toString();
-}
-
 QString axisCaption(int axis, bool english)
 {
     if (axis < 0 || axis >= kAxisCount)

@@ -3,6 +3,7 @@
 // Simplified Chinese: the one table of the component's visible texts.
 // Messages stay with the operations that show them.
 
+#include "bilingual.h"
 #include "controllerlimits.h"
 
 #include <QString>
@@ -11,18 +12,6 @@
 #include <cstdint>
 
 namespace tarnix {
-
-// One text in both languages. A few settings-page labels are created with
-// a Chinese text that differs slightly from the one the language routine
-// writes later (an ASCII colon); that text is chineseAtCreation.
-struct Bilingual {
-    QStringView english;
-    QStringView chinese;
-    QStringView chineseAtCreation = {};
-
-    QString in(bool english) const;
-    QString atCreation() const;
-};
 
 // Axis names: captions of the pages of both tab sets and the axis name box
 // of the manual page ("X-Axis" / "X轴" ... "T2-Axis" / "T2轴").

@@ -1,5 +1,6 @@
 #include "autorunengine.h"
 
+#include "autorunlog.h"
 #include "numbertext.h"
 
 #include <QEventLoop>
@@ -98,6 +99,7 @@ void AutoRunEngine::Run()
 {
     const int language = m_language();
     const auto refuse = [&](const char* english, const char* chinese) {
+        qCDebug(lcAutoRun) << "run refused:" << english;
         m_presenter.present(information(pick(language, english, chinese)), nullptr);
     };
     if (!m_device.blnConnectStatus())
@@ -110,6 +112,8 @@ void AutoRunEngine::Run()
         return;
 
     m_running = true;
+    qCDebug(lcAutoRun) << "run" << m_record.strProjectName << "axes" << m_record.strAxisFlags << "cycles"
+                       << m_record.strTotalCycles << "steps" << m_record.strStepCount;
     m_panel.setRunEnabled(false);
     m_panel.setManualPanelEnabled(false);
     m_stopRequest = false;
@@ -123,6 +127,7 @@ void AutoRunEngine::Run()
             return finish((Clock::now() - m_started).count(), true);
         finish(0, true);
     } catch (const UnreadableValue&) {
+        qCDebug(lcAutoRun) << "run stopped: a value could not be read as a number";
         m_presenter.present(information(pick(m_language(),
                                              "The project has stopped: one of its values could not be read as a number.",
                                              "方案中有数值无法读取，自动运行已停止！")),
@@ -147,6 +152,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     if (!refusal)
         refusal = CheckInitialPositions(m_record, travel, m_language());
     if (refusal) {
+        qCDebug(lcAutoRun) << "the range checks refuse the run:" << refusal->text;
         m_presenter.present(*refusal, nullptr);
         return Ending::Stopped;
     }
@@ -157,6 +163,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     // Initial positions.
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
         if (m_record.axisFlagged(i)) {
+            qCDebug(lcAutoRun) << "axis" << i << "to its initial position" << m_record.strStartPos[i];
             if (need(wholeText16(m_record.strUnit[i])) == UnitStep) {
                 const std::int64_t start = need(wholeText32(m_record.strStartPos[i]));
                 m_device.RunStep(i, need(asWhole32(double(start - m_device.lngStep(i)))));
@@ -190,6 +197,8 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
                     m_panel.setRepetitionText(QString::number(r));
                     if (m_observer)
                         m_observer->repetitionStarting(c, k, r);
+                    qCDebug(lcAutoRun) << "cycle" << c << "step" << k << "repetition" << r << "axis" << a << "by"
+                                       << displacement << "at speed" << speed;
                     if (unit == UnitStep) {
                         m_device.RunStep(a, need(asWhole32(displacement)));
                         m_panel.setPositionText(a, QString::number(m_device.lngStep(a)));
@@ -215,6 +224,8 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
 
 void AutoRunEngine::finish(std::int64_t ticks, bool showCompletion)
 {
+    qCDebug(lcAutoRun) << "run ended after" << double(ticks) / double(m_frequency > 0 ? m_frequency : 1000000000)
+                       << "s";
     // Clock ticks and counter counts are the same unit: the counter is the clock.
     m_panel.setRunTimeText(runningTimeText(ticks, m_frequency > 0 ? m_frequency : 1000000000));
     if (showCompletion)
@@ -262,6 +273,7 @@ void AutoRunEngine::Pause()
     if (!m_running)
         return;
     m_pauseRequest = !m_pauseRequest;
+    qCDebug(lcAutoRun) << (m_pauseRequest ? "paused" : "continued");
     m_panel.setPauseCaption(m_pauseRequest ? pick(m_language(), "Continue", "继续") : pick(m_language(), "Pause", "暂停"));
     wake();
 }
@@ -271,6 +283,7 @@ void AutoRunEngine::Stop()
     if (!m_running)
         return;
     m_stopRequest = true;
+    qCDebug(lcAutoRun) << "stop requested";
     if (m_device.blnBusyStatus())
         m_device.StopRun();
     wake();
@@ -280,6 +293,7 @@ void AutoRunEngine::DelaySecond(double seconds)
 {
     if (!(seconds > 0) || m_stopRequest)
         return;
+    qCDebug(lcAutoRun) << "delay" << seconds << "s";
     const auto deadline = Clock::now() + delayDuration(seconds);
     waitUntil([this] { return m_stopRequest; }, deadline);
 }

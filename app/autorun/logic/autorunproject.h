@@ -3,6 +3,9 @@
 // Every value of the record is text, exactly as typed or read from a file;
 // numbers are converted where they are used.
 
+#include "bilingual.h"
+#include "controllerlimits.h"
+
 #include <tarnix/messagepresenter.h>
 
 #include <QString>
@@ -13,7 +16,7 @@
 
 namespace orvane::autorun {
 
-inline constexpr int kAxisCount = 6;
+using tarnix::kAxisCount;
 inline constexpr int kStepFields = 5;
 
 // Step fields, the first index of strSteps.
@@ -44,7 +47,7 @@ struct AutoRunProject {
 };
 
 // The application language: 1 English, anything else Simplified Chinese.
-inline bool isEnglish(int language) { return language == 1; }
+using tarnix::isEnglish;
 inline QString pick(int language, const char* english, const char* chinese)
 {
     return isEnglish(language) ? QString::fromUtf8(english) : QString::fromUtf8(chinese);

@@ -1,6 +1,7 @@
 #include "steptableeditor.h"
 
 #include "autorunproject.h"
+#include "twips.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -15,9 +16,6 @@ namespace orvane::autorun {
 namespace {
 
 constexpr int kColumns = 6;
-constexpr int kTwipsPerPixel = 15;
-
-int pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 const char* const kEnglishFormat = "^    Procedures|^  Running Axis|^  Displacement|^  Speed|^  Delay(s)|^  Running Time";
 const char* const kChineseFormat = "^     步骤|^    运行轴|^    运行距离|^    运行速度|^    延时(秒)|^    循环次数";
@@ -60,8 +58,9 @@ void StepTableEditor::applyLanguage(int language)
         setHorizontalHeaderItem(c, item);
         setColumnWidth(c, metrics.horizontalAdvance(header) + metrics.averageCharWidth() * 2);
     }
-    verticalHeader()->setMinimumSectionSize(pixels(315));
-    verticalHeader()->setDefaultSectionSize(std::max(verticalHeader()->defaultSectionSize(), pixels(315)));
+    verticalHeader()->setMinimumSectionSize(tarnix::twipsToPixels(315));
+    verticalHeader()->setDefaultSectionSize(
+        std::max(verticalHeader()->defaultSectionSize(), tarnix::twipsToPixels(315)));
     if (rowCount() > 0)
         setCellText(0, 0, pick(language, "Procedures 1", "步骤1"));
 }
@@ -111,7 +110,7 @@ void StepTableEditor::ShowAxisEditor()
     setCurrentCell(row, column, QItemSelectionModel::ClearAndSelect);
     const QRect cell = cellRectInTable(row, column);
     m_axisEditor->move(cell.topLeft());
-    m_axisEditor->resize(cell.width() + pixels(10), m_axisEditor->sizeHint().height());
+    m_axisEditor->resize(cell.width() + tarnix::twipsToPixels(10), m_axisEditor->sizeHint().height());
     // A text that is not in the list (a name of the other language) keeps
     // the list's own selection.
     const QString text = cellText(row, column);
@@ -136,8 +135,8 @@ void StepTableEditor::ShowValueEditor()
         return;
     setCurrentCell(row, column, QItemSelectionModel::ClearAndSelect);
     const QRect cell = cellRectInTable(row, column);
-    m_valueEditor->move(cell.left(), cell.top() + pixels(30));
-    m_valueEditor->resize(cell.width() - 1, cell.height() - pixels(30));
+    m_valueEditor->move(cell.left(), cell.top() + tarnix::twipsToPixels(30));
+    m_valueEditor->resize(cell.width() - 1, cell.height() - tarnix::twipsToPixels(30));
     m_valueEditor->setText(cellText(row, column));
     m_valueEditor->selectAll();
     m_valueOpen = true;

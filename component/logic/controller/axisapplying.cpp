@@ -2,6 +2,8 @@
 
 #include "logic/controller/stagecontroller.h"
 
+#include "logic/controller/controllerlog.h"
+
 namespace tarnix {
 
 bool StageController::applyAxisSettings(int axis, const AxisSettings& settings)
@@ -12,7 +14,10 @@ bool StageController::applyAxisSettings(int axis, const AxisSettings& settings)
     storeAxisSettings(record, settings);
     // The minimum displacement is not recomputed: leaving the settings
     // reconnects, and the connection reloads every record.
-    return writeAxisFields(record, axis, parameterFile());
+    const bool written = writeAxisFields(record, axis, parameterFile());
+    qCDebug(lcController) << "settings of axis" << axis << "applied: stage type" << record.intObjectType << "unit"
+                          << record.intRunUnit << (written ? "written to" : "not written to") << parameterFile();
+    return written;
 }
 
 } // namespace tarnix

@@ -3,6 +3,7 @@
 #include "logic/controller/stagecontroller.h"
 
 #include "profilefile.h"
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
 namespace tarnix {
@@ -29,6 +30,7 @@ void StageController::LoadAxisParameters()
 {
     // Read once: a large file must not be parsed again for every key.
     const ProfileSnapshot file = ProfileSnapshot::read(parameterFile());
+    qCDebug(lcController) << "reading" << parameterFile();
     for (int axis = 0; axis < kAxisCount; ++axis) {
         AxisRecord& record = m_axes[std::size_t(axis)];
         if (const auto failure = readAxisFields(record, axis, file))
@@ -42,6 +44,8 @@ void StageController::LoadAxisParameters()
         if (minimum.failure)
             throw SequenceError({OpenFailure::UnusableParameter, m_currentPort, {}, keyOfFailure(*minimum.failure), axis});
         record.dblMinDisplace = minimum.value;
+        qCDebug(lcController) << "axis" << axis << "stage type" << record.intObjectType << "unit" << record.intRunUnit
+                              << "minimum displacement" << record.dblMinDisplace << "reference zero" << record.lngZeroPos;
     }
 }
 

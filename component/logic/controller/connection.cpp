@@ -4,6 +4,7 @@
 #include "logic/controller/stagecontroller.h"
 
 #include "numbers.h"
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void StageController::PortOpen(std::int16_t CurrentPort)
 {
     CallScope call(*this);
     BusyScope busy(*this);
+    qCDebug(lcController) << "PortOpen" << CurrentPort;
     try {
         if (m_link.isOpen())
             m_link.close();
@@ -43,6 +45,7 @@ void StageController::PortOpen(std::int16_t CurrentPort)
 
         m_link.Exchange(protocol::handshakeCommand(), protocol::LineReply, m_link.timeouts().connectHandshake);
         if (!protocol::isHandshakeReply(m_link.strReply())) {
+            qCDebug(lcController) << "no controller answers on port" << CurrentPort;
             setConnected(false);
             m_link.close();
             m_connectionFailure = OpenFailure{OpenFailure::NoController, CurrentPort};
@@ -63,13 +66,18 @@ void StageController::PortOpen(std::int16_t CurrentPort)
         const bool anyConfigured = std::any_of(m_axes.begin(), m_axes.end(),
                                                [](const AxisRecord& r) { return hasStage(r.intObjectType); });
         m_parameterFlag = anyConfigured;
+        qCDebug(lcController) << "connected to port" << CurrentPort << "at speed" << m_speed
+                              << (anyConfigured ? "with configured axes" : "without a configured axis");
         if (!anyConfigured)
             PromptAxisSettings();
     } catch (const SequenceError& error) {
+        qCDebug(lcController) << "connection to port" << CurrentPort
+                              << "failed:" << describeOpenFailure(error.failure(), true);
         m_connectionFailure = error.failure();
         show(MessageId::ConnectionFailed, QString::number(CurrentPort));
     } catch (const LinkError& error) {
         // The device went away (the loss has said why) or a write failed.
+        qCDebug(lcController) << "connection to port" << CurrentPort << "failed:" << error.what();
         if (!m_connectionFailure)
             m_connectionFailure = OpenFailure{OpenFailure::OtherOpenError, CurrentPort, {}, QString::fromLatin1(error.what())};
         show(MessageId::ConnectionFailed, QString::number(CurrentPort));
@@ -92,6 +100,7 @@ void StageController::readConnectedAxes()
             record.lngStep = replyNumber();
         record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AtConnection);
         record.dblSpeed = speedInAxisUnit(m_speed, record.intRunUnit, record.dblMinDisplace);
+        qCDebug(lcController) << "axis" << axis << "at step" << record.lngStep << "position" << record.dblPos;
     }
 }
 
@@ -100,6 +109,7 @@ void StageController::PortClose()
     CallScope call(*this);
     BusyScope busy(*this);
     if (m_connected) {
+        qCDebug(lcController) << "PortClose";
         m_link.close();
         setConnected(false);
     }

@@ -2,6 +2,7 @@
 
 #include "logic/controller/stagecontroller.h"
 
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
 namespace tarnix {
@@ -15,6 +16,7 @@ void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
     if (!checkIndex(Index) || m_busy)
         return;
     const AxisRecord& record = m_axes[std::size_t(Index)];
+    qCDebug(lcController) << "RunZero" << Index << "mode" << Mode;
     try {
         if (isGoniometerWithZero(record)) {
             // The controller only homes; the component makes the second
@@ -30,7 +32,8 @@ void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
             QueryPosition(Index);
             setBusy(false);
         }
-    } catch (const ControllerError&) {
+    } catch (const ControllerError& error) {
+        qCDebug(lcController) << "RunZero" << Index << "ended:" << error.what();
         stopAnimation();
         setBusy(false);
         emit positionChanged(Index);
@@ -54,6 +57,7 @@ void StageController::QueryZeroFlags()
     const auto flags = protocol::zeroFlags(m_link.strReply());
     for (int axis = 0; axis < kAxisCount; ++axis)
         m_axes[std::size_t(axis)].blnZeroFlag = flags[std::size_t(axis)];
+    qCDebug(lcController) << "zero flags" << m_link.strReply();
     emit zeroFlagsChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "logic/controller/stagecontroller.h"
 
 #include "numbers.h"
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
 #include <QScopeGuard>
@@ -36,6 +37,7 @@ void StageController::jogPressed(std::int16_t Index, JogDirection direction, boo
     if (!checkIndex(Index) || !readyForManualAction(false) || !leftButton)
         return;
     m_jogHeld = true;
+    qCDebug(lcController) << "jog" << Index << (direction == JogDirection::Up ? "up" : "down");
     const auto letGo = qScopeGuard([this] { m_jogHeld = false; });
     if (!HandShake() || m_released)
         return;
@@ -60,6 +62,7 @@ void StageController::jogReleased()
     m_jogHeld = false;
     if (!m_busy || m_released)
         return;
+    qCDebug(lcController) << "jog released";
     // The move's wait ends with the controller's answer to the stop.
     try {
         m_link.writeCommand(protocol::stopCommand());
@@ -223,6 +226,7 @@ void StageController::storeReferenceZero(std::int16_t Index, std::int32_t zeroSt
     // The position in degrees is not recomputed: positions read from now on
     // count from the new reference zero.
     m_axes[std::size_t(Index)].lngZeroPos = zeroSteps;
+    qCDebug(lcController) << "reference zero of axis" << Index << "now" << zeroSteps;
     if (!writeReferenceZero(zeroSteps, Index, parameterFile()))
         show(MessageId::ParametersNotSaved);
 }

@@ -4,6 +4,7 @@
 
 #include "logic/controller/stagecontroller.h"
 
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
 #include <algorithm>
@@ -16,8 +17,13 @@ constexpr int kAnimationBaseMs = 310; // interval 310 - speed number: 310 ms at 
 void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
 {
     CallScope call(*this);
-    if (!checkIndex(Index) || m_busy)
+    if (!checkIndex(Index))
         return;
+    if (m_busy) {
+        qCDebug(lcController) << "RunStep" << Index << lngDisplace << "ignored: a sequence runs";
+        return;
+    }
+    qCDebug(lcController) << "RunStep" << Index << lngDisplace;
     const QString command = protocol::moveCommand(Index, lngDisplace);
     BusyScope busy(*this);
     try {
@@ -27,9 +33,10 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
         m_link.WaitReply(m_link.timeouts().motionReply);
         stopAnimation();
         QueryPosition(Index);
-    } catch (const ControllerError&) {
+    } catch (const ControllerError& error) {
         // A failed write, a lost device or an unreadable answer ends the
         // move unreported; the display shows the last known position again.
+        qCDebug(lcController) << "RunStep" << Index << "ended:" << error.what();
         stopAnimation();
         emit positionChanged(Index);
     }
@@ -40,6 +47,7 @@ void StageController::RunPos(std::int16_t Index, double dblDisplace)
     CallScope call(*this);
     if (!checkIndex(Index) || m_busy)
         return;
+    qCDebug(lcController) << "RunPos" << Index << dblDisplace;
     if (const auto steps = stepsForDisplacement(dblDisplace, m_axes[std::size_t(Index)].dblMinDisplace))
         RunStep(Index, *steps);
 }
@@ -49,6 +57,7 @@ void StageController::StopRun()
     CallScope call(*this);
     if (!m_busy)
         return;
+    qCDebug(lcController) << "StopRun";
     // A motion must always be stoppable, configured or not.
     try {
         m_link.writeCommand(protocol::stopCommand());
@@ -65,6 +74,7 @@ void StageController::StopRun()
 
 void StageController::StopDelay()
 {
+    qCDebug(lcController) << "StopDelay";
     requestStopWait();
     stopAnimation();
 }
@@ -77,6 +87,7 @@ void StageController::QueryPosition(int axis)
     const std::int32_t magnitude = replyNumber();
     record.lngStep = protocol::positionSign(m_link.strReply()) == u'-' ? -magnitude : magnitude;
     record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AfterMove);
+    qCDebug(lcController) << "axis" << axis << "at step" << record.lngStep << "position" << record.dblPos;
     emit positionChanged(axis);
 }
 

@@ -3,6 +3,7 @@
 
 #include "logic/controller/stagecontroller.h"
 
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
 namespace tarnix {
@@ -17,11 +18,13 @@ void StageController::ChangeSpeed(std::int16_t intNumber)
     if (m_busy)
         return;
     BusyScope busy(*this);
+    qCDebug(lcController) << "ChangeSpeed" << intNumber;
     try {
         m_link.Exchange(protocol::setSpeedCommand(intNumber), protocol::LineReply, m_link.timeouts().lineReply);
         QuerySpeed();
-    } catch (const ControllerError&) {
+    } catch (const ControllerError& error) {
         // A closed port or an unreadable answer ends the change unreported.
+        qCDebug(lcController) << "ChangeSpeed ended:" << error.what();
     }
 }
 
@@ -29,6 +32,7 @@ void StageController::QuerySpeed()
 {
     m_link.Exchange(protocol::speedQueryCommand(), protocol::LineReply, m_link.timeouts().lineReply);
     m_speed = replyNumber16();
+    qCDebug(lcController) << "speed" << m_speed;
     for (AxisRecord& record : m_axes) {
         if (!hasStage(record.intObjectType))
             record.dblSpeed = -1;

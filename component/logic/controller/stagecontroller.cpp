@@ -1,11 +1,13 @@
 // The controller's life, its flags, its messages and the record setters.
-// The command sequences live with their subsystems: link/connection.cpp,
-// axes/axisloading.cpp, motion/moves.cpp, motion/speed.cpp, motion/homing.cpp.
+// The command sequences live beside it, one file each: connection.cpp,
+// axisloading.cpp, axisapplying.cpp, moves.cpp, speed.cpp, homing.cpp,
+// manualoperation.cpp.
 
 #include "logic/controller/stagecontroller.h"
 
-#include "logic/link/serialportmap.h"
+#include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "logic/link/serialportmap.h"
 
 namespace tarnix {
 
@@ -65,7 +67,11 @@ MessageAnswer StageController::show(MessageId id, const QString& argument) const
 {
     if (!m_sink)
         return MessageAnswer::Ok;
-    return m_sink(componentMessage(id, english(), argument));
+    const Message message = componentMessage(id, english(), argument);
+    qCDebug(lcController) << "message" << message.text;
+    const MessageAnswer answer = m_sink(message);
+    qCDebug(lcController) << "answered" << static_cast<int>(answer);
+    return answer;
 }
 
 bool StageController::checkIndex(std::int16_t index) const

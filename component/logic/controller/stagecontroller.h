@@ -11,14 +11,15 @@
 // be waiting for the controller further down the stack, and the controller
 // must outlive it.
 
+#include "bilingual.h"
+#include "controllerlimits.h"
 #include "logic/axes/axisrecord.h"
 #include "logic/axes/axissettings.h"
 #include "logic/axes/parameterfile.h"
-#include "controllerlimits.h"
-#include "componentmessages.h"
+#include "logic/controller/componentmessages.h"
+#include "logic/controller/manualrules.h"
 #include "logic/link/controllerlink.h"
 #include "logic/link/openfailure.h"
-#include "logic/controller/manualrules.h"
 
 #include <QObject>
 #include <QTimer>
@@ -45,7 +46,7 @@ public:
     std::int16_t intCurrentPort() const { return m_currentPort; }
     std::int16_t intSpeed() const { return m_speed; }
     std::int16_t intLanguage() const { return m_language; }
-    bool english() const { return m_language == 1; }
+    bool english() const { return isEnglish(m_language); }
     void setIntLanguage(std::int16_t value) { m_language = value; }
 
     const AxisRecord& axis(int index) const { return m_axes[std::size_t(index)]; }
@@ -97,13 +98,13 @@ public:
     // to set up the parameters.
     void PromptAxisSettings();
 
-    // ---- Settings pages (axes/axisapplying.cpp) -----------------------------
+    // ---- Settings pages (axisapplying.cpp) ----------------------------------
     // Stores an applied settings page into the axis's record and writes it to
     // the parameter file of the current port. False when the file could not
     // be written; the record keeps the new values all the same.
     bool applyAxisSettings(int axis, const AxisSettings& settings);
 
-    // ---- Manual pages (motion/manualoperation.cpp) ---------------------------
+    // ---- Manual pages (manualoperation.cpp) ---------------------------------
     // What a page does after an action: nothing more, or give the focus back
     // to the box whose text was refused.
     enum class BoxFocus { Keep, ToBox };

@@ -1,5 +1,6 @@
 #include "controllerlink.h"
 
+#include "logic/link/linklog.h"
 #include "logic/link/protocol.h"
 #include "logic/link/qserialchannel.h"
 
@@ -47,7 +48,13 @@ bool ControllerLink::open(int portNumber, OpenFailure* failure)
 {
     if (m_abandoned)
         return false;
-    return m_channel->open(portNumber, failure);
+    const bool opened = m_channel->open(portNumber, failure);
+    if (opened)
+        qCDebug(lcLink) << "port" << portNumber << "opened";
+    else
+        qCDebug(lcLink) << "port" << portNumber << "not opened:"
+                        << (failure ? describeOpenFailure(*failure, true) : QString());
+    return opened;
 }
 
 bool ControllerLink::open(int portNumber, QString* reason)
@@ -61,6 +68,8 @@ bool ControllerLink::open(int portNumber, QString* reason)
 
 void ControllerLink::close()
 {
+    if (m_channel->isOpen())
+        qCDebug(lcLink) << "port closed";
     m_channel->close();
     ++m_closings;
 }
@@ -73,6 +82,7 @@ void ControllerLink::abandon()
 
 void ControllerLink::onLost(const QString& reason)
 {
+    qCDebug(lcLink) << "device lost:" << reason;
     // A wait for a device that is gone could only end at its time-out.
     if (m_waitDepth > 0)
         m_lostDuringWait = true;
@@ -97,14 +107,26 @@ void ControllerLink::startReply(int mode)
 
 void ControllerLink::writeCommand(const QString& command)
 {
-    if (!m_channel->write((command + protocol::kCommandEnd).toLatin1()))
+    const QByteArray bytes = (command + protocol::kCommandEnd).toLatin1();
+    if (lcLink().isDebugEnabled())
+        m_writtenAt = Clock::now();
+    qCDebug(lcLink) << "sent" << bytes;
+    if (!m_channel->write(bytes)) {
+        qCDebug(lcLink) << "write failed";
         throw LinkError("the command could not be written to the serial port");
+    }
+}
+
+double ControllerLink::millisecondsSinceWrite() const
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - m_writtenAt).count();
 }
 
 void ControllerLink::onDataArrived()
 {
     // The controller speaks ASCII; Latin-1 keeps every byte as one character.
     const QByteArray arrived = m_channel->readAll();
+    qCDebug(lcLink) << "received" << arrived << "at" << millisecondsSinceWrite() << "ms";
     if (m_replyOverflow)
         return; // drained and dropped until the next exchange
     if (m_reply.size() + arrived.size() > kReplyLimit) {
@@ -123,6 +145,12 @@ void ControllerLink::WaitReply(double seconds)
     g_stopWait = false;
     m_replyDone = false;
     const bool deviceLost = waitUntil(seconds, true);
+    qCDebug(lcLink) << "reply" << m_reply
+                    << (m_replyOverflow ? "overflowed"
+                            : m_replyDone ? "complete"
+                            : deviceLost  ? "cut off, the device is gone"
+                                          : "incomplete")
+                    << "at" << millisecondsSinceWrite() << "ms";
     if (m_replyOverflow)
         throw LinkError("the reply outgrew the reply buffer");
     // What arrived before the device went away is no answer: read as one, a
@@ -163,18 +191,24 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (waitCutShort())
             return m_lostDuringWait;
-        if (m_closings != closingsAtStart)
+        if (m_closings != closingsAtStart) {
+            qCDebug(lcLink) << "the port was closed during the wait";
             return true; // nothing more can arrive: ends like a lost device
+        }
         if (stopsOnReply) {
             if (m_replyDone || m_replyOverflow)
                 return false;
             if (g_stopWait) {
                 g_stopWait = false;
+                qCDebug(lcLink) << "a stop request ends the wait";
                 return false;
             }
         }
-        if (secondsSince(start) > seconds)
+        if (secondsSince(start) > seconds) {
+            if (stopsOnReply)
+                qCDebug(lcLink) << "no complete reply within" << seconds << "s";
             return false;
+        }
         if (!deadline.isActive()) // woken early by a nested wait that consumed our time-out
             deadline.start(1);
     }

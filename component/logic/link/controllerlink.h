@@ -10,6 +10,7 @@
 #include <tarnix/linktimeouts.h>
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -99,6 +100,8 @@ private:
     // True when the wait ended because the device went away.
     bool waitUntil(double seconds, bool stopsOnReply);
     bool waitCutShort() const { return m_lostDuringWait || m_abandoned; }
+    // For the trace: the time since the last command was written.
+    double millisecondsSinceWrite() const;
     // Counts the closings of the port: a wait that sees it change had its
     // port closed under it (a host's PortClose from inside the wait) and
     // could only end at its time-out, however long.
@@ -115,6 +118,8 @@ private:
     bool m_abandoned = false;
     int m_waitDepth = 0;
     LinkTimeouts m_timeouts;
+    // When the last command was written; taken only while the trace is on.
+    std::chrono::steady_clock::time_point m_writtenAt;
 };
 
 } // namespace tarnix

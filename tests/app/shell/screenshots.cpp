@@ -9,7 +9,7 @@
 #include "shell/frmmain.h"
 #include "shell/simulatorstart.h"
 #include "shell/settingsfile.h"
-#include "shell/twips.h"
+#include "twips.h"
 
 #include <tarnix/brellrun.h>
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         window.manualOperationCommand(); // shown again, in front
         // Beside the auto-run panel's set-up area rather than over it.
         orvane::CoolToolBar* manual = window.CoolToolBar1();
-        manual->setLeft(float(orvane::twips(window.centralWidget()->width() - manual->width() - 4)));
+        manual->setLeft(float(tarnix::pixelsToTwips(window.centralWidget()->width() - manual->width() - 4)));
         QApplication::processEvents();
         window.grab().save(QDir(QString::fromLocal8Bit(argv[1])).filePath(QLatin1String(name)));
         window.BrellRun1()->PortClose();

@@ -2,6 +2,8 @@
 #include "logic/link/protocol.h"
 #include "scriptedchannel.h"
 
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <limits>
@@ -67,6 +69,38 @@ TEST_F(ControllerLinkTest, LineModeCompletesOnAnyLineFeedButMotionModeWaitsForIt
 
     link->Exchange(QStringLiteral("X+1"), protocol::LineReply, 5);
     EXPECT_EQ(link->strReply(), QStringLiteral("X+1\rBUSY\n"));
+}
+
+// The trace a user sends with a field fault: silent by default, and with
+// QT_LOGGING_RULES="tarnix.link.debug=true" every byte each way and how the
+// wait ended.
+QStringList g_trace;
+
+void collectTrace(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    g_trace.append(QString::fromLatin1(context.category) + u' ' + text);
+}
+
+TEST_F(ControllerLinkTest, TraceIsOffUntilTheRulesSwitchItOn)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(collectTrace);
+    g_trace.clear();
+    channel->answer("?V", {{"?V\r12", 0}, {"8\n", 30}});
+    link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5);
+    EXPECT_TRUE(g_trace.isEmpty()) << g_trace.join(u'\n').toStdString();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("tarnix.link.debug=true"));
+    link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5);
+    link->Exchange(QStringLiteral("?R"), protocol::LineReply, 0.05);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    const QString trace = g_trace.join(u'\n');
+    for (const char* expected : {"tarnix.link sent \"?V\\r\"", "tarnix.link received \"?V\\r12\" at ",
+                                 "tarnix.link received \"8\\n\" at ", "tarnix.link reply \"?V\\r128\\n\" complete at ",
+                                 "tarnix.link no complete reply within 0.05 s",
+                                 "tarnix.link reply \"\" incomplete at "})
+        EXPECT_TRUE(trace.contains(QLatin1String(expected))) << expected << " not in\n" << trace.toStdString();
 }
 
 TEST_F(ControllerLinkTest, WaitWithoutReplyEndsAtItsTimeOut)
