@@ -8,7 +8,7 @@
 
 #include "shell/autorunpanel.h"
 #include "shell/frmmain.h"
-#include "shell/twips.h"
+#include "twips.h"
 
 #include <tarnix/brellrun.h>
 
@@ -31,7 +31,7 @@ Widget* addToPanel(QWidget* panel, const char* name, const QRect& twips)
 {
     auto* widget = new Widget(panel);
     widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    widget->setGeometry(tarnix::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return widget;
 }
 
