@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <map>
 
 namespace tarnix {
 
@@ -90,24 +91,47 @@ QLabel* createUnitLabel(QWidget* parent, const char* name, int axis, const Twips
     return label;
 }
 
+// The arrows of the style. Every page shows the same two, and the style
+// decodes an arrow's images each time it is asked: each is read once per
+// style and shared. Cleared with the application, before its pixmaps go.
+QIcon arrowIcon(QStyle* style, QStyle::StandardPixmap arrow)
+{
+    struct Arrows {
+        QPointer<QStyle> style;
+        std::map<QStyle::StandardPixmap, QIcon> icons;
+    };
+    static Arrows cache;
+    static const bool clearedWithApplication = [] {
+        qAddPostRoutine([] { cache = {}; });
+        return true;
+    }();
+    (void)clearedWithApplication;
+    if (cache.style != style)
+        cache = {style, {}};
+    auto found = cache.icons.find(arrow);
+    if (found == cache.icons.end())
+        found = cache.icons.emplace(arrow, style->standardIcon(arrow)).first;
+    return found->second;
+}
+
 QPushButton* createJogButton(QWidget* parent, const char* name, int axis, const TwipsRect& r,
                              QStyle::StandardPixmap arrow)
 {
     auto* button = createNamed<QPushButton>(parent, name, axis, r);
-    button->setIcon(button->style()->standardIcon(arrow));
+    button->setIcon(arrowIcon(button->style(), arrow));
     button->setIconSize({kJogIconPixels, kJogIconPixels});
     return button;
 }
 
 } // namespace
 
-ManualPage::ManualPage(int axis, QWidget* parent) : QWidget(parent), m_axis(axis)
+ManualPage::ManualPage(int axis, bool english, QWidget* parent) : QWidget(parent), m_axis(axis)
 {
     setObjectName(QStringLiteral("ManualPage_") + QString::number(axis));
     createWidgets();
     fillList(cboSpeed, speedList());
     setSelection(cboSpeed, kHighestSpeedNumber);
-    applyLanguage(false, NoRunUnit);
+    applyLanguage(english, NoRunUnit);
 
     for (QPushButton* jog : {CmdMoveDown, CmdMoveUp})
         jog->installEventFilter(this);

@@ -28,7 +28,8 @@ namespace tarnix {
 class ManualPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ManualPage(int axis, QWidget* parent = nullptr);
+    // The captions and typeface are those of the language given.
+    explicit ManualPage(int axis, bool english = false, QWidget* parent = nullptr);
 
     int axis() const { return m_axis; }
 
