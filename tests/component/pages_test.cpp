@@ -9,6 +9,7 @@
 #include "componenttexts.h"
 #include "motion/manualpage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -183,6 +184,62 @@ TEST(ManualPage, ChineseUnitTextsFollowTheUnitShown)
         EXPECT_EQ(page.lblRelativeUnit->text(), c.unit ? QString::fromUtf8(c.unit) : "before") << c.shown;
         EXPECT_EQ(page.lblSpeedDisplay->text(), c.speed ? QString::fromUtf8(c.speed) : speedBefore) << c.shown;
     }
+}
+
+// The animation draws its text on a plate over the display: the display
+// holds every text, the plate looks exactly as the display would (with and
+// without the focus frame), a tick draws nothing of the display itself nor
+// of what lies behind it, and any other text ends the plate.
+TEST(ManualPage, AnimationTextLooksAsTheDisplayWouldDrawIt)
+{
+    ManualPage page(0, true);
+    page.resize(425, 380);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QLineEdit* display = page.TxtPosDisplay;
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return page.grab(display->geometry()).toImage();
+    };
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+
+    for (const bool focused : {false, true}) {
+        if (focused)
+            display->setFocus();
+        EXPECT_EQ(display->hasFocus(), focused);
+        for (const QString& text : {QStringLiteral("......   "), QStringLiteral(" ......  ")}) {
+            display->setText(text);
+            const QImage drawnByTheDisplay = shown();
+            display->setText(QStringLiteral("0.000"));
+            shown();
+            page.showAnimationText(text);
+            EXPECT_EQ(display->text(), text);
+            EXPECT_EQ(shown(), drawnByTheDisplay) << text.toStdString() << (focused ? " focused" : "");
+        }
+    }
+
+    PaintCounter onDisplay, onPage;
+    display->installEventFilter(&onDisplay);
+    page.installEventFilter(&onPage);
+    page.showAnimationText(QStringLiteral("  ...... "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(display->text(), "  ...... ");
+    EXPECT_EQ(onDisplay.paints, 0);
+    EXPECT_EQ(onPage.paints, 0);
+
+    display->setText(QStringLiteral("1.250"));
+    const QImage afterTheMove = shown();
+    EXPECT_GT(onDisplay.paints, 0);
+    display->setText(QStringLiteral("0.000"));
+    display->setText(QStringLiteral("1.250"));
+    EXPECT_EQ(shown(), afterTheMove);
 }
 
 // ---- Settings page: creation -----------------------------------------------
