@@ -277,6 +277,11 @@ void ManualPage::endHeldJog()
 
 void ManualPage::showAnimationText(const QString& text)
 {
+    // Out of sight nothing is drawn: the display just takes the text.
+    if (!m_animationShown && !TxtPosDisplay->isVisible()) {
+        TxtPosDisplay->setText(text);
+        return;
+    }
     if (!m_animationShown) {
         if (!m_animationPlate)
             m_animationPlate = new TextPlate(TxtPosDisplay);
