@@ -245,7 +245,8 @@ int main(int argc, char* argv[])
     std::vector<double> above;
     for (std::size_t r = 0; r < perRepetition.size(); ++r)
         above.push_back(perRepetition[r] - wire[r]);
-    std::printf("  above the wire, mean             %9.3f ms (goal within 0.5 ms, mean and median)\n", (mean - wireMean) * 1e3);
+    std::printf("  above the wire, mean             %9.3f ms (goal within 0.5 ms, mean and median)\n",
+                (mean - wireMean) * 1e3);
     std::printf("  above the wire, median           %9.3f ms\n", median(above) * 1e3);
     // Where the mean leaves the median: the slow repetitions.
     std::printf("  above the wire, 90 %% / 99 %% / max %6.3f / %.3f / %.3f ms\n", quantile(above, 0.9) * 1e3,

@@ -48,7 +48,8 @@ public:
         QStyleOptionFrame frame;
         frame.initFrom(m_box);
         frame.rect = m_box->contentsRect();
-        frame.lineWidth = m_box->hasFrame() ? m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_box) : 0;
+        frame.lineWidth =
+            m_box->hasFrame() ? m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_box) : 0;
         frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
         const QRect textArea = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, m_box);
         const QMargins inset(2, 1, 2, 1);
