@@ -9,6 +9,7 @@
 #include "componenttexts.h"
 #include "motion/manualpage.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -678,6 +679,49 @@ TEST(SettingsPage, LeavingACheckedBoxIsReported)
     EXPECT_TRUE(page.CboTravel->hasFocus());
     EXPECT_EQ(leaving, (std::vector<QComboBox*>{page.CboTravel}));
     QObject::disconnect(&page, &SettingsPage::leavingBox, nullptr, nullptr);
+}
+
+// ---- List boxes ---------------------------------------------------------------
+
+// A list box that takes typed text is made without the editable box's
+// completer and drop-down list, which it builds when it first opens; once
+// open it is the box that setEditable(true) makes, less the completer.
+TEST(ListBoxes, TypedTextBoxIsAnEditableBoxWithoutCompleter)
+{
+    QWidget window;
+    QComboBox* box = createListBox(&window, ListKind::TypedTextAccepted, QStringLiteral("typed"));
+    auto* reference = new QComboBox(&window);
+    reference->setMaxVisibleItems(12);
+    reference->setEditable(true);
+    reference->setCompleter(nullptr);
+    const QStringList entries{"50", "100", "250"};
+    for (QComboBox* b : {box, reference}) {
+        fillList(b, entries);
+        b->resize(120, 24);
+    }
+    window.show();
+
+    EXPECT_TRUE(box->isEditable());
+    EXPECT_EQ(box->completer(), nullptr);
+    EXPECT_EQ(box->lineEdit()->completer(), nullptr);
+    EXPECT_EQ(box->lineEdit()->hasFrame(), reference->lineEdit()->hasFrame());
+    EXPECT_EQ(box->lineEdit()->focusProxy(), box);
+    EXPECT_EQ(box->focusPolicy(), reference->focusPolicy());
+    EXPECT_EQ(box->lineEdit()->palette(), reference->lineEdit()->palette());
+    for (QComboBox* b : {box, reference}) {
+        b->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(b->view()->window()));
+    }
+    const QAbstractItemView* view = box->view();
+    const QAbstractItemView* referenceView = reference->view();
+    EXPECT_STREQ(view->itemDelegate()->metaObject()->className(),
+                 referenceView->itemDelegate()->metaObject()->className());
+    EXPECT_EQ(view->verticalScrollBarPolicy(), referenceView->verticalScrollBarPolicy());
+    EXPECT_EQ(view->hasMouseTracking(), referenceView->hasMouseTracking());
+    EXPECT_EQ(view->window()->size(), referenceView->window()->size());
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    for (QComboBox* b : {box, reference})
+        b->hidePopup();
 }
 
 // ---- Typefaces ---------------------------------------------------------------
