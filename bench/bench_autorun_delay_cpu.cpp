@@ -3,6 +3,7 @@
 // once, so that nothing but the delay is measured.
 
 #include "autorunengine.h"
+#include "machineload.h"
 #include "processtimes.h"
 
 #include <QCommandLineParser>
@@ -104,6 +105,7 @@ int main(int argc, char* argv[])
     const double cpu = tarnix::testing::processCpuSeconds() - cpuBefore;
     std::printf("run with one delay of %.1f s: %.3f s, running time %s, \"%s\"\n", seconds, wall, qPrintable(panel.runTime),
         qPrintable(presenter.last));
-    std::printf("  CPU %.4f s = %.3f %% of one core (goal < 0.5 %%)\n", cpu, 100.0 * cpu / wall);
+    std::printf("  CPU %.4f s = %.3f %% of one core (goal < 0.5 %%), %s\n", cpu, 100.0 * cpu / wall,
+                qPrintable(tarnix::testing::machineLoad()));
     return presenter.last == QStringLiteral("The project is completed.") ? 0 : 1;
 }

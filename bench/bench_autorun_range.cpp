@@ -3,6 +3,7 @@
 //  2. closed form and repetition-by-repetition form on the largest project
 //     the latter finishes in a few seconds, and their ratio.
 
+#include "machineload.h"
 #include "projectcheck.h"
 #include "stepwiserangecheck.h"
 
@@ -85,5 +86,6 @@ int main(int argc, char* argv[])
     std::printf("%s cycles x %d steps x 20 repetitions (%.0f positions):\n", qPrintable(cycles), steps, repetitions);
     std::printf("  closed form   %10.4f ms\n  step by step  %10.1f ms\n  ratio         %10.0f\n  verdicts %s\n", closed,
         stepwise, stepwise / closed, closedVerdict == stepwiseVerdict ? "agree" : "DIFFER");
+    std::printf("  %s\n", qPrintable(tarnix::testing::machineLoad()));
     return passed && closedVerdict == stepwiseVerdict && closedLargest < 10 ? 0 : 1;
 }

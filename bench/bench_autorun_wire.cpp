@@ -21,6 +21,7 @@
 #include "brellrundevice.h"
 
 #include "headlesshost.h"
+#include "machineload.h"
 #include "simulatorprocess.h"
 
 #include <tarnix/brellrun.h>
@@ -90,11 +91,14 @@ int repetitionCharacters(long long steps)
     return move + readBack;
 }
 
-double median(std::vector<double> values)
+// The value below which the share q (0 to 1) of the values lies.
+double quantile(std::vector<double> values, double q)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
 }
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
 
 } // namespace
 
@@ -190,7 +194,12 @@ int main(int argc, char* argv[])
     std::vector<double> above;
     for (std::size_t r = 0; r < perRepetition.size(); ++r)
         above.push_back(perRepetition[r] - wire[r]);
-    std::printf("  above the wire, mean             %9.3f ms (goal within 1 ms)\n", (mean - wireMean) * 1e3);
+    std::printf("  above the wire, mean             %9.3f ms (goal within 0.5 ms, mean and median)\n",
+                (mean - wireMean) * 1e3);
     std::printf("  above the wire, median           %9.3f ms\n", median(above) * 1e3);
+    // Where the mean leaves the median: the slow repetitions.
+    std::printf("  above the wire, 90 %% / 99 %% / max %6.3f / %.3f / %.3f ms\n", quantile(above, 0.9) * 1e3,
+                quantile(above, 0.99) * 1e3, quantile(above, 1.0) * 1e3);
+    std::printf("  %s\n", qPrintable(tarnix::testing::machineLoad()));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "benchlink.h"
 #include "logic/link/protocol.h"
+#include "machineload.h"
 #include "processtimes.h"
 
 #include <QCommandLineParser>
@@ -194,6 +195,6 @@ int main(int argc, char* argv[])
     std::printf("%-16s %18.4f %18.4f %8d\n", "ControllerLink", link.wallMs(), link.cpuMs(), link.failures);
     std::printf("%-16s %18.4f %18.4f %8d\n", "termios client", termios.wallMs(), termios.cpuMs(), termios.failures);
     std::printf("%-16s %18.3f %18.3f\n", "ratio", link.wallMs() / termios.wallMs(), link.cpuMs() / termios.cpuMs());
-    std::printf("goal: wall ratio <= 1.1\n");
+    std::printf("goal: wall ratio <= 1.1; %s\n", qPrintable(testing::machineLoad()));
     return link.failures + termios.failures == 0 ? 0 : 1;
 }

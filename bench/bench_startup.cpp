@@ -10,6 +10,7 @@
 //
 // Options: --runs N (default 5).
 
+#include "machineload.h"
 #include "programfolder.h"
 #include "simulatorprocess.h"
 #include "xsession.h"
@@ -88,9 +89,10 @@ int main(int argc, char** argv)
             continue;
         times.push_back(seconds);
         memories.push_back(kib);
-        std::printf("run %d: %.3f s, %.1f MB resident\n", run, seconds, kib / 1024.0);
+        std::printf("run %d: %.3f s, %.1f MB resident, %s\n", run, seconds, kib / 1024.0,
+                    qPrintable(tarnix::testing::machineLoad()));
     }
-    std::printf("median: %.3f s (goal < 0.5 s), %.1f MB resident (goal < 60 MB)\n", median(times),
-                median(memories) / 1024.0);
+    std::printf("median: %.3f s (goal < 0.2 s), %.1f MB resident (goal < 50 MB), %s\n", median(times),
+                median(memories) / 1024.0, qPrintable(tarnix::testing::machineLoad()));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "profilefile.h"
 #include "headlesshost.h"
 #include "logic/link/protocol.h"
+#include "machineload.h"
 #include "processtimes.h"
 
 #include <tarnix/brellrun.h>
@@ -108,7 +109,8 @@ bool awaitWithLink(const testing::SimulatorProcess& simulator, double seconds)
         [&] { link.Exchange(protocol::moveCommand(kAxisX, steps), protocol::MotionReply, link.timeouts().motionReply); });
     std::printf("ControllerLink, speed %d: move of %d steps awaited for %.3f s, reply %s\n", kLinkSpeedNumber, steps,
         figures.wallSeconds, link.blnReplyDone() ? "complete" : "NOT complete");
-    std::printf("  CPU %.4f s = %.3f %% of one core (goal < 0.5 %%)\n", figures.cpuSeconds, figures.share());
+    std::printf("  CPU %.4f s = %.3f %% of one core (goal < 0.5 %%), %s\n", figures.cpuSeconds, figures.share(),
+        qPrintable(testing::machineLoad()));
     return link.blnReplyDone();
 }
 
@@ -139,7 +141,8 @@ bool awaitWithComponent(const testing::SimulatorProcess& simulator, double secon
     std::printf("BrellRun (shown, %s platform), speed %d: RunStep of %d steps on X took %.3f s, position %s\n",
         qPrintable(QGuiApplication::platformName()), component.intSpeed(), steps, figures.wallSeconds,
         arrived ? "read back" : "NOT reached");
-    std::printf("  CPU %.4f s = %.3f %% of one core (goal < 0.5 %%)\n", figures.cpuSeconds, figures.share());
+    std::printf("  CPU %.4f s = %.3f %% of one core (goal < 0.5 %%), %s\n", figures.cpuSeconds, figures.share(),
+        qPrintable(testing::machineLoad()));
     component.PortClose();
     return arrived && component.intSpeed() == kHighestSpeedNumber && presenter.shown() == 0;
 }

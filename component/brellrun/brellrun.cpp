@@ -18,6 +18,9 @@ namespace {
 // The component is exactly as large as one tab set.
 constexpr int kWidthTwips = 6375;
 constexpr int kHeightTwips = 6135;
+// The language the component starts in.
+constexpr std::int16_t kInitialLanguage = 1;
+constexpr bool kStartsInEnglish = kInitialLanguage == 1;
 } // namespace
 
 BrellRun::Private::Private(BrellRun* owner) : q(owner), controller(new StageController) {}
@@ -29,7 +32,7 @@ BrellRun::BrellRun(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     d->connectController();
     d->connectSettingsPanel();
     // The component starts in English; the routine then runs once more.
-    setIntLanguage(1);
+    setIntLanguage(kInitialLanguage);
     d->ComponentLanguageConversion();
 }
 
@@ -66,15 +69,21 @@ void BrellRun::Private::createPages()
     for (QTabWidget* tabs : {SSTab1, SSTab2})
         tabs->setGeometry(QRect(QPoint(0, 0), size));
     SSTab2->hide();
+    // The pages are made in the language the component starts in, inside the
+    // tab sets that already have its typeface: no widget of theirs changes
+    // its font afterwards, which would lay out its text (and a list box its
+    // drop-down list) once more.
+    for (QTabWidget* tabs : {SSTab1, SSTab2})
+        applyCaptionFamily(tabs, kStartsInEnglish);
 
     for (int axis = 0; axis < kAxisCount; ++axis) {
-        auto* manual = new ManualPage(axis);
+        auto* manual = new ManualPage(axis, kStartsInEnglish, SSTab1);
         manualPages[std::size_t(axis)] = manual;
         SSTab1->addTab(manual, axisCaption(axis, false));
         connect(manual->cboSpeed, &QComboBox::activated, q, [this, axis] { speedListPicked(axis); });
         connectManualPage(axis);
 
-        auto* settings = new SettingsPage(axis);
+        auto* settings = new SettingsPage(axis, kStartsInEnglish, SSTab2);
         settingsPages[std::size_t(axis)] = settings;
         settings->setReferenceZeroSource([this, axis] { return controller->axis(axis).lngZeroPos; });
         settings->selectStageType(NoStage);

@@ -100,16 +100,18 @@ void BrellRun::Private::showSpeedAfterLanguageChange(int axis)
 
 void BrellRun::Private::startAnimation(int axis)
 {
-    manualPages[std::size_t(axis)]->TxtPosDisplay->setText(kAnimationText);
+    manualPages[std::size_t(axis)]->showAnimationText(kAnimationText);
 }
 
 void BrellRun::Private::animationTick(int axis)
 {
-    // The last character moves to the front: the full stops run across.
-    QLineEdit* display = manualPages[std::size_t(axis)]->TxtPosDisplay;
-    const QString text = display->text();
-    if (!text.isEmpty())
-        display->setText(text.right(1) + text.chopped(1));
+    // The last character moves to the front: the full stops run across. A
+    // tick that would leave the text as it is touches nothing.
+    ManualPage* page = manualPages[std::size_t(axis)];
+    const QString text = page->TxtPosDisplay->text();
+    const QString moved = text.isEmpty() ? text : text.right(1) + text.chopped(1);
+    if (moved != text)
+        page->showAnimationText(moved);
 }
 
 void BrellRun::Private::showSettings(int axis)

@@ -44,6 +44,11 @@ bool carriesCaption(const QWidget* widget)
 
 void setFamily(QWidget* widget, const QString& family)
 {
+    // A widget that shows the typeface already, set on it or taken from its
+    // parent, is left alone: a font change lays out its text again and, in a
+    // list box, builds and lays out its whole drop-down list.
+    if (widget->font().family() == family)
+        return;
     QFont font = widget->font();
     font.setFamily(family);
     widget->setFont(font);

@@ -21,7 +21,9 @@ void registerCaptionFamilies();
 
 // Gives every button, text box, label, frame, tab set and combo box in the
 // tree of root (root included) the caption typeface of the language; size,
-// weight and every other font attribute stay as they are.
+// weight and every other font attribute stay as they are. A widget that
+// shows the typeface already (a child takes it from its parent) is not
+// touched, so applying the language in force costs almost nothing.
 void applyCaptionFamily(QWidget* root, bool english);
 
 } // namespace tarnix

@@ -3,6 +3,8 @@
 #include "numbers.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -75,6 +77,30 @@ private:
     QComboBox* m_box;
 };
 
+// Stands in while a box takes its line edit: a line edit that brings a
+// completer keeps it, and the box then makes none of its own. One for the
+// process, since no line edit keeps it.
+QCompleter* standInCompleter()
+{
+    static QPointer<QCompleter> standIn;
+    if (!standIn)
+        standIn = new QCompleter(QCoreApplication::instance());
+    return standIn;
+}
+
+// Lets the box take typed text, as setEditable(true) would, without what
+// that builds in vain: the default completer, which a list that completes
+// nothing would drop at once, and the drop-down list, which the box builds
+// when it first opens.
+void acceptTypedText(QComboBox* box)
+{
+    auto* edit = new QLineEdit(box);
+    edit->setPalette(box->palette());
+    edit->setCompleter(standInCompleter());
+    box->setLineEdit(edit);
+    edit->setCompleter(nullptr);
+}
+
 } // namespace
 
 QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectName)
@@ -83,7 +109,7 @@ QComboBox* createListBox(QWidget* parent, ListKind kind, const QString& objectNa
     box->setObjectName(objectName);
     box->setMaxVisibleItems(12);
     if (kind == ListKind::TypedTextAccepted) {
-        box->setEditable(true);
+        acceptTypedText(box);
         box->setInsertPolicy(QComboBox::NoInsert);
         // The list offers entries; it does not complete what the user types.
         box->setCompleter(nullptr);

@@ -16,8 +16,53 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <map>
 
 namespace tarnix {
+
+// A plate over the inside of a read-only line edit's text area that draws
+// the line edit's text as the line edit itself would: a line edit without a
+// frame whose text area, through margins that reach out by the width it
+// lacks on each side, is exactly the box's, so it places the text alike. It
+// fills all of itself: while only the plate is drawn again, nothing under it
+// is, neither the rest of the line edit (its frame) nor what lies behind.
+class TextPlate final : public QLineEdit {
+public:
+    explicit TextPlate(QLineEdit* box) : QLineEdit(box), m_box(box)
+    {
+        setFrame(false);
+        setReadOnly(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(true);
+        hide();
+    }
+
+    // Takes the box's text area, font, colours and alignment. The plate
+    // stays off the text area's edge, where the frame may shade it (the
+    // inner shadow above, the corners of the focus frame); the text never
+    // comes that close to the edge.
+    void cover()
+    {
+        QStyleOptionFrame frame;
+        frame.initFrom(m_box);
+        frame.rect = m_box->contentsRect();
+        frame.lineWidth =
+            m_box->hasFrame() ? m_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_box) : 0;
+        frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+        const QRect textArea = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, m_box);
+        const QMargins inset(2, 1, 2, 1);
+        setGeometry(textArea - inset);
+        setTextMargins(m_box->textMargins() - inset);
+        setFont(m_box->font());
+        setPalette(m_box->palette());
+        setAlignment(m_box->alignment());
+    }
+
+private:
+    QLineEdit* m_box;
+};
 
 namespace {
 
@@ -75,6 +120,20 @@ QLineEdit* createDisplay(QWidget* parent, const char* name, int axis, const Twip
     return box;
 }
 
+// Gives the box a text without having it drawn again: drawing is held off for
+// this one call, in which the box would ask to be drawn whole. Drawing that
+// something else asks for later draws the box as ever.
+void setTextUndrawn(QLineEdit* box, const QString& text)
+{
+    if (box->testAttribute(Qt::WA_UpdatesDisabled)) {
+        box->setText(text);
+        return;
+    }
+    box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    box->setText(text);
+    box->setAttribute(Qt::WA_UpdatesDisabled, false);
+}
+
 QComboBox* createValueBox(QWidget* parent, const char* name, int axis, const TwipsRect& r, QStringView toolTip)
 {
     QComboBox* box = createListBox(parent, ListKind::TypedTextAccepted, QLatin1String(name) + u'_' + QString::number(axis));
@@ -90,27 +149,55 @@ QLabel* createUnitLabel(QWidget* parent, const char* name, int axis, const Twips
     return label;
 }
 
+// The arrows of the style. Every page shows the same two, and the style
+// decodes an arrow's images each time it is asked: each is read once per
+// style and shared. Cleared with the application, before its pixmaps go.
+QIcon arrowIcon(QStyle* style, QStyle::StandardPixmap arrow)
+{
+    struct Arrows {
+        QPointer<QStyle> style;
+        std::map<QStyle::StandardPixmap, QIcon> icons;
+    };
+    static Arrows cache;
+    static const bool clearedWithApplication = [] {
+        qAddPostRoutine([] { cache = {}; });
+        return true;
+    }();
+    (void)clearedWithApplication;
+    if (cache.style != style)
+        cache = {style, {}};
+    auto found = cache.icons.find(arrow);
+    if (found == cache.icons.end())
+        found = cache.icons.emplace(arrow, style->standardIcon(arrow)).first;
+    return found->second;
+}
+
 QPushButton* createJogButton(QWidget* parent, const char* name, int axis, const TwipsRect& r,
                              QStyle::StandardPixmap arrow)
 {
     auto* button = createNamed<QPushButton>(parent, name, axis, r);
-    button->setIcon(button->style()->standardIcon(arrow));
+    button->setIcon(arrowIcon(button->style(), arrow));
     button->setIconSize({kJogIconPixels, kJogIconPixels});
     return button;
 }
 
 } // namespace
 
-ManualPage::ManualPage(int axis, QWidget* parent) : QWidget(parent), m_axis(axis)
+ManualPage::ManualPage(int axis, bool english, QWidget* parent) : QWidget(parent), m_axis(axis)
 {
     setObjectName(QStringLiteral("ManualPage_") + QString::number(axis));
     createWidgets();
     fillList(cboSpeed, speedList());
     setSelection(cboSpeed, kHighestSpeedNumber);
-    applyLanguage(false, NoRunUnit);
+    applyLanguage(english, NoRunUnit);
 
     for (QPushButton* jog : {CmdMoveDown, CmdMoveUp})
         jog->installEventFilter(this);
+    // Any text but the plate's ends the animation's drawing.
+    connect(TxtPosDisplay, &QLineEdit::textChanged, this, [this](const QString& shown) {
+        if (m_animationShown && shown != m_animationPlate->text())
+            endAnimationText();
+    });
     m_applicationStateWatch =
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive)
@@ -196,6 +283,30 @@ void ManualPage::endHeldJog()
 {
     if (letGoOfJog())
         emit jogReleased();
+}
+
+void ManualPage::showAnimationText(const QString& text)
+{
+    // Out of sight nothing is drawn: the display just takes the text.
+    if (!m_animationShown && !TxtPosDisplay->isVisible()) {
+        TxtPosDisplay->setText(text);
+        return;
+    }
+    if (!m_animationShown) {
+        if (!m_animationPlate)
+            m_animationPlate = new TextPlate(TxtPosDisplay);
+        m_animationPlate->cover();
+        m_animationPlate->show();
+        m_animationShown = true;
+    }
+    m_animationPlate->setText(text);
+    setTextUndrawn(TxtPosDisplay, text);
+}
+
+void ManualPage::endAnimationText()
+{
+    m_animationShown = false;
+    m_animationPlate->hide();
 }
 
 void ManualPage::createWidgets()

@@ -25,10 +25,13 @@ class QPushButton;
 
 namespace tarnix {
 
+class TextPlate;
+
 class ManualPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ManualPage(int axis, QWidget* parent = nullptr);
+    // The captions and typeface are those of the language given.
+    explicit ManualPage(int axis, bool english = false, QWidget* parent = nullptr);
     ~ManualPage() override;
 
     int axis() const { return m_axis; }
@@ -40,6 +43,13 @@ public:
 
     // A jog button is held down.
     bool jogHeld() const { return m_heldJog != nullptr; }
+
+    // The position display during the animation of a move or a homing. The
+    // display holds each text as any other, but only its text is drawn
+    // again, on an opaque plate over its text area: neither its frame nor
+    // what lies behind it. Any other text ends this, and the display is
+    // drawn whole again.
+    void showAnimationText(const QString& text);
 
     // Widgets of the page, named as in the component's design.
     QLineEdit* txtAxisDisplay = nullptr;
@@ -83,10 +93,14 @@ private:
     // Lets go of the held jog button; true when one was held.
     bool letGoOfJog();
     void endHeldJog();
+    void endAnimationText();
 
     int m_axis;
     QPushButton* m_heldJog = nullptr;
     QMetaObject::Connection m_applicationStateWatch;
+    // Made at the first animation; shown while one runs.
+    TextPlate* m_animationPlate = nullptr;
+    bool m_animationShown = false;
 };
 
 } // namespace tarnix

@@ -109,15 +109,15 @@ void showWidgets(std::initializer_list<QWidget*> widgets, bool visible)
 
 } // namespace
 
-SettingsPage::SettingsPage(int axis, QWidget* parent)
+SettingsPage::SettingsPage(int axis, bool english, QWidget* parent)
     : QWidget(parent), m_axis(axis), m_referenceZero([] { return std::int32_t{0}; })
 {
     setObjectName(QStringLiteral("SettingsPage_") + QString::number(axis));
-    createWidgets();
+    createWidgets(english);
     fillListsAtCreation();
 }
 
-void SettingsPage::createWidgets()
+void SettingsPage::createWidgets(bool english)
 {
     QFont pageFont = font();
     pageFont.setPointSize(kPagePointSize);
@@ -167,7 +167,7 @@ void SettingsPage::createWidgets()
 
     showWidgets({LabLowTrave, LabHighTrave, CboLowTravel, CboHighTravel}, false);
     placeLanguageDependentLabels(false);
-    applyCaptionFamily(this, false);
+    applyCaptionFamily(this, english);
 
     Label1->setText(settingsTitle(m_axis, false));
     Label5->setText(kStageTypeCaption.atCreation());

@@ -24,7 +24,9 @@ struct AxisRecord;
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsPage(int axis, QWidget* parent = nullptr);
+    // The page has the typeface of the language given; its captions and
+    // lists are those of the design until applyLanguage.
+    explicit SettingsPage(int axis, bool english = false, QWidget* parent = nullptr);
 
     int axis() const { return m_axis; }
     bool english() const { return m_english; }
@@ -106,7 +108,7 @@ protected:
 
 private:
     static bool focusGoesToAnotherWidget(const QComboBox* box, const QEvent& focusOut);
-    void createWidgets();
+    void createWidgets(bool english);
     void fillListsAtCreation();
     void runStageTypeSelection(int selection, std::int32_t referenceZero);
     void enableBoxes(std::initializer_list<QComboBox*> boxes, bool enabled);

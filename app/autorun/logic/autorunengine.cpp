@@ -314,6 +314,10 @@ void AutoRunEngine::waitWhilePaused()
 
 void AutoRunEngine::waitUntil(const std::function<bool()>& done, Clock::time_point deadline)
 {
+    // Nothing to wait for (no pause, the usual case after a repetition): no
+    // loop and no timer are made.
+    if (done())
+        return;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

@@ -28,8 +28,10 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
     BusyScope busy(*this);
     try {
         m_link.startReply(protocol::MotionReply);
-        startAnimation(Index);
+        // The command goes first: the display's dots start while it crosses
+        // the line, not before it leaves.
         m_link.writeCommand(command);
+        startAnimation(Index);
         m_link.WaitReply(m_link.timeouts().motionReply);
         stopAnimation();
         QueryPosition(Index);

@@ -5,7 +5,6 @@
 #include "logic/link/qserialchannel.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <climits>
 #include <chrono>
 #include <cmath>
@@ -180,13 +179,16 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
                 link.m_lostDuringWait = false;
         }
     } depthGuard{*this};
-    // The timer only wakes the event loop at the time-out; every pass below
-    // blocks until some event has been dispatched, so nothing spins.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
+    // The timer only wakes the event loop at the time-out (its events need
+    // no handling); every pass below blocks until some event has been
+    // dispatched, so nothing spins. It repeats: a nested wait that takes
+    // one of its events cannot leave this wait without a wake-up.
     const double ms = seconds * 1000.0;
-    deadline.start(ms <= 0 ? 0 : ms > double(INT_MAX) ? INT_MAX : int(ms) + 1);
+    struct Deadline {
+        ControllerLink& link;
+        int id;
+        ~Deadline() { link.killTimer(id); }
+    } deadline{*this, startTimer(ms <= 0 ? 0 : ms > double(INT_MAX) ? INT_MAX : int(ms) + 1, Qt::PreciseTimer)};
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (waitCutShort())
@@ -209,8 +211,6 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
                 qCDebug(lcLink) << "no complete reply within" << seconds << "s";
             return false;
         }
-        if (!deadline.isActive()) // woken early by a nested wait that consumed our time-out
-            deadline.start(1);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "pages/componenttexts.h"
 #include "pages/manualpage.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -204,6 +206,62 @@ TEST(ManualPage, ChineseUnitTextsFollowTheUnitShown)
         EXPECT_EQ(page.lblRelativeUnit->text(), c.unit ? QString::fromUtf8(c.unit) : "before") << c.shown;
         EXPECT_EQ(page.lblSpeedDisplay->text(), c.speed ? QString::fromUtf8(c.speed) : speedBefore) << c.shown;
     }
+}
+
+// The animation draws its text on a plate over the display: the display
+// holds every text, the plate looks exactly as the display would (with and
+// without the focus frame), a tick draws nothing of the display itself nor
+// of what lies behind it, and any other text ends the plate.
+TEST(ManualPage, AnimationTextLooksAsTheDisplayWouldDrawIt)
+{
+    ManualPage page(0, true);
+    page.resize(425, 380);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QLineEdit* display = page.TxtPosDisplay;
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return page.grab(display->geometry()).toImage();
+    };
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+
+    for (const bool focused : {false, true}) {
+        if (focused)
+            display->setFocus();
+        EXPECT_EQ(display->hasFocus(), focused);
+        for (const QString& text : {QStringLiteral("......   "), QStringLiteral(" ......  ")}) {
+            display->setText(text);
+            const QImage drawnByTheDisplay = shown();
+            display->setText(QStringLiteral("0.000"));
+            shown();
+            page.showAnimationText(text);
+            EXPECT_EQ(display->text(), text);
+            EXPECT_EQ(shown(), drawnByTheDisplay) << text.toStdString() << (focused ? " focused" : "");
+        }
+    }
+
+    PaintCounter onDisplay, onPage;
+    display->installEventFilter(&onDisplay);
+    page.installEventFilter(&onPage);
+    page.showAnimationText(QStringLiteral("  ...... "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(display->text(), "  ...... ");
+    EXPECT_EQ(onDisplay.paints, 0);
+    EXPECT_EQ(onPage.paints, 0);
+
+    display->setText(QStringLiteral("1.250"));
+    const QImage afterTheMove = shown();
+    EXPECT_GT(onDisplay.paints, 0);
+    display->setText(QStringLiteral("0.000"));
+    display->setText(QStringLiteral("1.250"));
+    EXPECT_EQ(shown(), afterTheMove);
 }
 
 // ---- Settings page: creation -----------------------------------------------
@@ -642,6 +700,49 @@ TEST(SettingsPage, LeavingACheckedBoxIsReported)
     EXPECT_TRUE(page.CboTravel->hasFocus());
     EXPECT_EQ(leaving, (std::vector<QComboBox*>{page.CboTravel}));
     QObject::disconnect(&page, &SettingsPage::leavingBox, nullptr, nullptr);
+}
+
+// ---- List boxes ---------------------------------------------------------------
+
+// A list box that takes typed text is made without the editable box's
+// completer and drop-down list, which it builds when it first opens; once
+// open it is the box that setEditable(true) makes, less the completer.
+TEST(ListBoxes, TypedTextBoxIsAnEditableBoxWithoutCompleter)
+{
+    QWidget window;
+    QComboBox* box = createListBox(&window, ListKind::TypedTextAccepted, QStringLiteral("typed"));
+    auto* reference = new QComboBox(&window);
+    reference->setMaxVisibleItems(12);
+    reference->setEditable(true);
+    reference->setCompleter(nullptr);
+    const QStringList entries{"50", "100", "250"};
+    for (QComboBox* b : {box, reference}) {
+        fillList(b, entries);
+        b->resize(120, 24);
+    }
+    window.show();
+
+    EXPECT_TRUE(box->isEditable());
+    EXPECT_EQ(box->completer(), nullptr);
+    EXPECT_EQ(box->lineEdit()->completer(), nullptr);
+    EXPECT_EQ(box->lineEdit()->hasFrame(), reference->lineEdit()->hasFrame());
+    EXPECT_EQ(box->lineEdit()->focusProxy(), box);
+    EXPECT_EQ(box->focusPolicy(), reference->focusPolicy());
+    EXPECT_EQ(box->lineEdit()->palette(), reference->lineEdit()->palette());
+    for (QComboBox* b : {box, reference}) {
+        b->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(b->view()->window()));
+    }
+    const QAbstractItemView* view = box->view();
+    const QAbstractItemView* referenceView = reference->view();
+    EXPECT_STREQ(view->itemDelegate()->metaObject()->className(),
+                 referenceView->itemDelegate()->metaObject()->className());
+    EXPECT_EQ(view->verticalScrollBarPolicy(), referenceView->verticalScrollBarPolicy());
+    EXPECT_EQ(view->hasMouseTracking(), referenceView->hasMouseTracking());
+    EXPECT_EQ(view->window()->size(), referenceView->window()->size());
+    EXPECT_EQ(view->model()->rowCount(), 3);
+    for (QComboBox* b : {box, reference})
+        b->hidePopup();
 }
 
 // ---- Typefaces ---------------------------------------------------------------
