@@ -12,8 +12,11 @@ constexpr std::int32_t kZeroStepLimit = 1000000; // reference zeros stay below a
 void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
 {
     CallScope call(*this);
-    if (!checkIndex(Index) || m_busy)
+    const auto motion = motionRequest(Index, MotionKind::Homing);
+    if (!checkIndex(Index))
         return;
+    if (m_busy)
+        return m_motions.refusedBusy();
     const AxisRecord& record = m_axes[std::size_t(Index)];
     try {
         if (isGoniometerWithZero(record)) {
@@ -30,8 +33,9 @@ void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
             QueryPosition(Index);
             setBusy(false);
         }
-    } catch (const ControllerError&) {
+    } catch (const ControllerError& error) {
         stopAnimation();
+        m_motions.failed(error);
         setBusy(false);
         emit positionChanged(Index);
     }
@@ -42,9 +46,11 @@ void StageController::SendHome(int axis, int mode)
     setBusy(true);
     m_link.startReply(protocol::MotionReply);
     m_link.writeCommand(protocol::homeCommand(axis, mode));
+    m_motions.sent(mode, m_speed);
     startAnimation(axis);
     m_link.WaitReply(m_link.timeouts().motionReply);
     stopAnimation();
+    m_motions.motionAnswered(m_link.blnReplyDone(), m_link.strReply());
     QueryZeroFlags();
 }
 

@@ -16,21 +16,27 @@ constexpr int kAnimationBaseMs = 310; // interval 310 - speed number: 310 ms at 
 void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
 {
     CallScope call(*this);
-    if (!checkIndex(Index) || m_busy)
+    const auto motion = motionRequest(Index, MotionKind::Move);
+    if (!checkIndex(Index))
         return;
+    if (m_busy)
+        return m_motions.refusedBusy();
     const QString command = protocol::moveCommand(Index, lngDisplace);
     BusyScope busy(*this);
     try {
         m_link.startReply(protocol::MotionReply);
         startAnimation(Index);
         m_link.writeCommand(command);
+        m_motions.sent(lngDisplace, m_speed);
         m_link.WaitReply(m_link.timeouts().motionReply);
         stopAnimation();
+        m_motions.motionAnswered(m_link.blnReplyDone(), m_link.strReply());
         QueryPosition(Index);
-    } catch (const ControllerError&) {
+    } catch (const ControllerError& error) {
         // A failed write, a lost device or an unreadable answer ends the
         // move unreported; the display shows the last known position again.
         stopAnimation();
+        m_motions.failed(error);
         emit positionChanged(Index);
     }
 }
@@ -38,8 +44,11 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
 void StageController::RunPos(std::int16_t Index, double dblDisplace)
 {
     CallScope call(*this);
-    if (!checkIndex(Index) || m_busy)
+    const auto motion = motionRequest(Index, MotionKind::Move);
+    if (!checkIndex(Index))
         return;
+    if (m_busy)
+        return m_motions.refusedBusy();
     if (const auto steps = stepsForDisplacement(dblDisplace, m_axes[std::size_t(Index)].dblMinDisplace))
         RunStep(Index, *steps);
 }
@@ -49,6 +58,7 @@ void StageController::StopRun()
     CallScope call(*this);
     if (!m_busy)
         return;
+    m_motions.stopRequested();
     // A motion must always be stoppable, configured or not.
     try {
         m_link.writeCommand(protocol::stopCommand());
@@ -65,6 +75,7 @@ void StageController::StopRun()
 
 void StageController::StopDelay()
 {
+    m_motions.stopRequested();
     requestStopWait();
     stopAnimation();
 }
@@ -77,6 +88,7 @@ void StageController::QueryPosition(int axis)
     const std::int32_t magnitude = replyNumber();
     record.lngStep = protocol::positionSign(m_link.strReply()) == u'-' ? -magnitude : magnitude;
     record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AfterMove);
+    m_motions.positionRead(axis);
     emit positionChanged(axis);
 }
 
