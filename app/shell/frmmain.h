@@ -58,6 +58,8 @@ public:
 
     void ShowManualPanel(bool show);
     void ShowAutoRunPanel(bool show);
+    // Shows (placed as the two panels are) or hides another floating panel.
+    void showPanel(CoolToolBar* panel, bool show);
     void UpdateAxisChoices();
     void MainLanguageConversion();
 
@@ -78,10 +80,20 @@ public:
     int handRunImage() const { return m_handRunImage; }
     QString statusText() const;
 
+    // The component lost its device: as after a disconnection, button 4
+    // shows image 3 and the port's item loses its check mark; intComPort and
+    // Info.ini stay.
+    void showLinkLost();
+    void setStatusText(const QString& text);
+
     // Not owned; null removes them.
     void setAutoRunHooks(AutoRunHooks* hooks) { m_hooks = hooks; }
     // The simulator serves this port (0: none); the status bar says so while connected on it.
     void setSimulatorPort(int port);
+
+signals:
+    // The language routine has rewritten the window's captions.
+    void languageApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,7 +103,6 @@ private:
     void createMenus();
     void createToolbar();
     void createPanels();
-    void showPanel(CoolToolBar* panel, bool show);
     void showMessage(const TextPair& text);
     bool english() const;
     void setHandRunImage(int image);
