@@ -14,6 +14,10 @@
 #include "autorun/attach.h"
 #define ORVANE_ATTACH_AUTORUN 1
 #endif
+#if defined(ORVANE_WITH_JOURNAL) && __has_include("journal/shell/attach.h")
+#include "journal/shell/attach.h"
+#define ORVANE_ATTACH_JOURNAL 1
+#endif
 
 #include <QApplication>
 #include <cstdio>
@@ -38,6 +42,9 @@ int main(int argc, char** argv)
     orvane::FrmMain window(orvane::settingsFilePath(folder));
 #ifdef ORVANE_ATTACH_AUTORUN
     orvane::attachAutoRun(window);
+#endif
+#ifdef ORVANE_ATTACH_JOURNAL
+    orvane::attachJournal(window, folder);
 #endif
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
