@@ -2,6 +2,8 @@
 
 #include "numbertext.h"
 
+#include "journal/logic/motionsource.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <cmath>
@@ -141,6 +143,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
     }
 
     // Initial positions.
+    m_device.setMotionSource(journal::projectSource({m_record.strProjectName}));
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
         if (m_record.axisFlagged(i)) {
             if (need(wholeText16(m_record.strUnit[i])) == UnitStep) {
@@ -174,6 +177,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
                 const std::int32_t repetitions = need(wholeText32(stepText(m_record, StepRunningTime, k - 1)));
                 for (std::int32_t r = 1; r <= repetitions; ++r) {
                     m_panel.setRepetitionText(QString::number(r));
+                    m_device.setMotionSource(journal::projectSource({m_record.strProjectName, c, k, r}));
                     if (unit == UnitStep) {
                         m_device.RunStep(a, need(asWhole32(displacement)));
                         m_panel.setPositionText(a, QString::number(m_device.lngStep(a)));
@@ -203,6 +207,7 @@ void AutoRunEngine::finish(std::int64_t ticks, bool showCompletion)
     m_panel.setRunTimeText(runningTimeText(ticks, m_frequency > 0 ? m_frequency : 1000000000));
     if (showCompletion)
         m_presenter.present(information(pick(m_language(), "The project is completed.", "自动运行结束！")), nullptr);
+    m_device.setMotionSource({});
     m_running = false;
     m_pauseRequest = false;
     m_panel.setRunEnabled(true);
