@@ -1,16 +1,31 @@
 #pragma once
-// What the journal tests share: motion reports made to order, and readable
-// QStrings in failure messages.
+// What the journal tests share: motion reports made to order, a wait on the
+// event loop, and readable QStrings in failure messages.
 
 #include <tarnix/motionreport.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <ostream>
 
+#ifndef JOURNAL_NO_QSTRING_PRINTER
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#endif
 
 namespace orvane::journal::testing {
+
+// Runs the event loop until `done` or the time-out; whether it is done.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
 
 // 2024-05-01 12:00:00.000 UTC and later.
 inline qint64 utcMs(int day, int hour, int minute, int second, int ms = 0)

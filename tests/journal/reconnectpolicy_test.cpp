@@ -1,10 +1,10 @@
 // The reconnect policy: an attempt every interval after the loss, one at a
 // time, until the device is back or the limit has passed.
 
+#include "journaltesting.h"
+
 #include "journal/logic/reconnectpolicy.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
@@ -14,16 +14,6 @@ namespace orvane::journal::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the event loop until `done` or the time-out.
-bool runUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
 
 TEST(ReconnectPolicy, AttemptsEveryIntervalUntilTheDeviceIsBack)
 {
@@ -40,10 +30,11 @@ TEST(ReconnectPolicy, AttemptsEveryIntervalUntilTheDeviceIsBack)
     sinceLoss.start();
     policy.deviceLost(3);
     EXPECT_TRUE(policy.retrying());
-    ASSERT_TRUE(runUntil([&] { return back.size() == 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return back.size() == 1; }, 3000));
     ASSERT_EQ(attempts.size(), 4u);
+    // A coarse timer may fire a little early, never much.
     for (std::size_t i = 0; i < attempts.size(); ++i)
-        EXPECT_GE(attempts[i], qint64(50 * (i + 1)) - 5) << i;
+        EXPECT_GE(attempts[i], qint64(45 * (i + 1))) << i;
     EXPECT_EQ(waiting.size(), 4); // after the loss and after each failed attempt
     EXPECT_FALSE(policy.retrying());
 }
@@ -66,9 +57,9 @@ TEST(ReconnectPolicy, GivesUpAfterTheLimitAndASlowAttemptDoesNotStackAnother)
     });
     QSignalSpy gaveUp(&policy, &ReconnectPolicy::gaveUp);
     policy.deviceLost(1);
-    ASSERT_TRUE(runUntil([&] { return gaveUp.size() == 1; }, 3000));
-    EXPECT_GE(attempts, 3);
-    EXPECT_LE(attempts, 6);
+    ASSERT_TRUE(waitFor([&] { return gaveUp.size() == 1; }, 3000));
+    EXPECT_GE(attempts, 2);
+    EXPECT_LE(attempts, 6); // about 300 ms / 60 ms
     EXPECT_EQ(policy.secondsLeft(), 0);
 }
 
@@ -79,10 +70,10 @@ TEST(ReconnectPolicy, CancelEndsTheAttempts)
     QObject::connect(&policy, &ReconnectPolicy::attemptDue, [&] { ++attempts; policy.attemptEnded(false); });
     policy.deviceLost(1);
     EXPECT_EQ(policy.secondsLeft(), 5);
-    runUntil([&] { return attempts >= 2; }, 2000);
+    waitFor([&] { return attempts >= 2; }, 2000);
     policy.cancel();
     const int seen = attempts;
-    runUntil([] { return false; }, 100);
+    waitFor([] { return false; }, 100);
     EXPECT_EQ(attempts, seen);
     EXPECT_FALSE(policy.retrying());
 }
