@@ -198,11 +198,11 @@ TEST_F(JournalWindowTest, EveryMotionIsLoggedWithItsSourceAndExportedAsCsv)
     EXPECT_EQ(entries[5].stepsAfter, 200);
     EXPECT_EQ(component().motionSource(), "host"); // the run's tag ends with the run
 
-    // The panel, newest first, filtered to the project's moves.
+    // The panel, newest last, filtered to the project's moves.
     window->findChild<QAction*>("MnuMotionLog")->trigger();
     MotionLogPanel& view = journal->logView();
     ASSERT_EQ(view.GrdMotionLog->model()->rowCount(), 6);
-    EXPECT_EQ(view.GrdMotionLog->model()->index(0, 11).data().toString(), project + " cycle 1 step 1 repetition 2");
+    EXPECT_EQ(view.GrdMotionLog->model()->index(5, 11).data().toString(), project + " cycle 1 step 1 repetition 2");
     view.CboLogSource->setCurrentIndex(2); // project
     EXPECT_EQ(view.GrdMotionLog->model()->rowCount(), 3);
 

@@ -12,6 +12,7 @@
 #include "journal/logic/motionsource.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -119,6 +120,21 @@ TEST(MotionLogEntry, CellsShowTimeAxisAndPositionsInTheAxisUnit)
     EXPECT_TRUE(motionLogLine(report).contains("\"time\":\"2024-05-01T23:59:59.007Z\""));
 }
 
+TEST(MotionLogEntry, EscapedTextsAndUnknownPositionsSurviveTheLine)
+{
+    MotionReport report = doneMove();
+    report.detail = QStringLiteral("a\\b \"c\"\n\td\x01 路径");
+    report.positionBefore = std::nan("");
+    const QByteArray line = motionLogLine(report);
+    EXPECT_EQ(line.count('\n'), 1);
+    EXPECT_TRUE(line.contains("\"position_before\":null"));
+    const auto read = parseMotionLogLine(line);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->detail, report.detail);
+    EXPECT_TRUE(std::isnan(read->positionBefore));
+    EXPECT_EQ(read->positionAfter, 1.0);
+}
+
 TEST(MotionLogEntry, ForeignOrCutLinesAreNoEntries)
 {
     const QByteArray whole = motionLogLine(doneMove());
@@ -216,9 +232,9 @@ TEST(MotionLogCsv, ChineseTextsCommasAndQuotesSurviveWithAHeaderRow)
     EXPECT_TRUE(rows[3].isEmpty());
 }
 
-TEST(MotionLogModel, NewestFirstFilteredByAxisAndSourceExportedOldestFirst)
+TEST(MotionLogModel, NewestLastFilteredByAxisAndSourceAndTheOldestTenthGoesWhenFull)
 {
-    MotionLogModel model(3);
+    MotionLogModel model(3); // a tenth of three: one entry at a time
     std::vector<MotionReport> entries;
     const QString sources[] = {"manual", "host", "project P cycle 1 step 1 repetition 1", "script s"};
     for (int i = 0; i < 4; ++i) {
@@ -231,8 +247,8 @@ TEST(MotionLogModel, NewestFirstFilteredByAxisAndSourceExportedOldestFirst)
     model.add(entries[2]);
     model.add(entries[3]); // the oldest goes: room for three
     ASSERT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.entry(0).source, sources[3]);
-    EXPECT_EQ(model.entry(2).source, sources[1]);
+    EXPECT_EQ(model.entry(0).source, sources[1]);
+    EXPECT_EQ(model.entry(2).source, sources[3]);
 
     MotionLogFilter filter(model);
     filter.setAxis(1);
@@ -248,7 +264,13 @@ TEST(MotionLogModel, NewestFirstFilteredByAxisAndSourceExportedOldestFirst)
 
     model.setEnglish(false);
     EXPECT_EQ(model.headerData(12, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("结果"));
-    EXPECT_EQ(model.data(model.index(2, 11), Qt::DisplayRole).toString(), QStringLiteral("主机"));
+    EXPECT_EQ(model.data(model.index(0, 11), Qt::DisplayRole).toString(), QStringLiteral("主机"));
+
+    MotionLogModel large(20);
+    for (int i = 0; i < 21; ++i)
+        large.add(doneMove(utcMs(2, 9, 0, i)));
+    ASSERT_EQ(large.rowCount(), 19); // full at 20: the oldest two went together
+    EXPECT_EQ(large.entry(0).endedMs, utcMs(2, 9, 0, 2));
 }
 
 TEST(MotionSource, ProjectPlacesReadBackFromTheirTags)

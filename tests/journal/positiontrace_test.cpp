@@ -30,15 +30,17 @@ TEST(PositionTrace, AMoveIsEstimatedFromItsSpeedUntilItsEndIsRead)
     // 4000 steps of 0.0025 mm at 2 mm/s: 10 mm in 5 s.
     trace.motionStarted(started(0, 4000, 1.0), {0.0025, 2.0});
     EXPECT_TRUE(trace.moving());
+    EXPECT_EQ(trace.points(0, kStart + 1000), (std::vector<TracePoint>{{kStart, 1.0}}));
+    EXPECT_EQ(trace.motionEnds(0), std::pair(1.0, 11.0));
     const struct {
         qint64 after;
         double position;
     } estimates[] = {{0, 1.0}, {1000, 3.0}, {2500, 6.0}, {9000, 11.0}};
     for (const auto& estimate : estimates) {
-        const auto points = trace.points(0, kStart + estimate.after);
-        ASSERT_EQ(points.size(), 2u);
-        EXPECT_EQ(points.front(), (TracePoint{kStart, 1.0}));
-        EXPECT_DOUBLE_EQ(points.back().position, estimate.position) << estimate.after;
+        const auto point = trace.estimate(0, kStart + estimate.after);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(point->ms, kStart + estimate.after);
+        EXPECT_DOUBLE_EQ(point->position, estimate.position) << estimate.after;
     }
     tarnix::MotionReport ended = started(0, 4000, 1.0);
     ended.endedMs = kStart + 3000; // stopped early
@@ -46,9 +48,9 @@ TEST(PositionTrace, AMoveIsEstimatedFromItsSpeedUntilItsEndIsRead)
     const quint64 before = trace.revision();
     trace.motionEnded(ended);
     EXPECT_FALSE(trace.moving());
+    EXPECT_FALSE(trace.estimate(0, kStart + 4000).has_value());
     EXPECT_NE(trace.revision(), before);
-    EXPECT_EQ(trace.points(0, kStart + 4000),
-              (std::vector<TracePoint>{{kStart, 1.0}, {kStart + 3000, 7.5}, {kStart + 4000, 7.5}}));
+    EXPECT_EQ(trace.points(0, kStart + 4000), (std::vector<TracePoint>{{kStart, 1.0}, {kStart + 3000, 7.5}}));
 }
 
 TEST(PositionTrace, ProjectMovesAreMarkedAndOldPointsLeaveTheSpan)
@@ -71,7 +73,7 @@ TEST(PositionTrace, ProjectMovesAreMarkedAndOldPointsLeaveTheSpan)
     // The reading of 100 s before is out of the minute, but the line still
     // enters from the left through it.
     const auto points = trace.points(2, kStart + 1000);
-    ASSERT_EQ(points.size(), 4u);
+    ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points.front().ms, kStart - 100'000);
 
     // A refused request moved nothing.

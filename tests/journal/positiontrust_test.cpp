@@ -96,13 +96,14 @@ TEST_F(TrustTest, MarksAndCountsOutliveTheApplication)
     EXPECT_FALSE(trust.axis(1, 0).known);
 }
 
-TEST_F(TrustTest, WritesComeTogetherAtTheNextPassOfTheEventLoop)
+TEST_F(TrustTest, ChangesAreWrittenTogetherAfterTheirDelay)
 {
-    PositionTrust trust(file());
+    PositionTrust trust(file(), nullptr, 100);
     trust.connected(kPort, counts(1, 2));
     trust.confirmed(kPort, 0, 10, 0, false);
-    EXPECT_FALSE(QFile::exists(file())); // not yet: one write for the burst
     QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(file())); // not yet: one write for the burst
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(file()); }, 2000));
     EXPECT_EQ(tarnix::ReadIniValue("Port2", "X.Step", file()), "10");
     EXPECT_EQ(tarnix::ReadIniValue("Port2", "R.Zero", file()), "1000");
 }

@@ -9,23 +9,23 @@ MotionLogModel::MotionLogModel(int capacity, QObject* parent) : QAbstractTableMo
 void MotionLogModel::setEntries(std::vector<tarnix::MotionReport> entries)
 {
     beginResetModel();
-    m_entries.clear();
     const std::size_t keep = std::min(entries.size(), std::size_t(m_capacity));
-    for (auto entry = entries.rbegin(); entry != entries.rbegin() + std::ptrdiff_t(keep); ++entry)
-        m_entries.push_back(std::move(*entry));
+    m_entries.assign(std::make_move_iterator(entries.end() - std::ptrdiff_t(keep)),
+                     std::make_move_iterator(entries.end()));
     endResetModel();
 }
 
 void MotionLogModel::add(const tarnix::MotionReport& entry)
 {
     if (int(m_entries.size()) >= m_capacity) {
-        const int last = int(m_entries.size()) - 1;
-        beginRemoveRows({}, last, last);
-        m_entries.pop_back();
+        const int drop = std::max(1, m_capacity / 10);
+        beginRemoveRows({}, 0, drop - 1);
+        m_entries.erase(m_entries.begin(), m_entries.begin() + drop);
         endRemoveRows();
     }
-    beginInsertRows({}, 0, 0);
-    m_entries.push_front(entry);
+    const int row = int(m_entries.size());
+    beginInsertRows({}, row, row);
+    m_entries.push_back(entry);
     endInsertRows();
 }
 
@@ -82,7 +82,7 @@ bool MotionLogFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 std::vector<tarnix::MotionReport> MotionLogFilter::shownEntries() const
 {
     std::vector<tarnix::MotionReport> shown;
-    for (int row = rowCount() - 1; row >= 0; --row)
+    for (int row = 0; row < rowCount(); ++row)
         shown.push_back(m_model.entry(mapToSource(index(row, 0)).row()));
     return shown;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The recent entries of the motion log as a table model, newest first, with
-// the columns and cells of journaltexts.h in the language in force; and the
-// filter of the log panel by axis and by source.
+// The recent entries of the motion log as a table model, oldest first (a new
+// entry is the last row), with the columns and cells of journaltexts.h in the
+// language in force; and the filter of the log panel by axis and by source.
 
 #include "motionsource.h"
 
@@ -24,7 +24,8 @@ public:
 
     // Replaces the entries (given oldest first), keeping the newest ones.
     void setEntries(std::vector<tarnix::MotionReport> entries);
-    // A new entry at the top; the oldest goes when the model is full.
+    // A new entry at the end. A full model lets the oldest tenth go at once,
+    // so that a long table is not shifted for every entry.
     void add(const tarnix::MotionReport& entry);
     const tarnix::MotionReport& entry(int row) const { return m_entries[std::size_t(row)]; }
     void setEnglish(bool english);
@@ -37,7 +38,7 @@ public:
 
 private:
     int m_capacity;
-    std::deque<tarnix::MotionReport> m_entries; // newest first
+    std::deque<tarnix::MotionReport> m_entries; // oldest first
     bool m_english = true;
 };
 

@@ -79,15 +79,25 @@ std::vector<TracePoint> PositionTrace::points(int axis, qint64 nowMs) const
                                   [](const TracePoint& point, qint64 ms) { return point.ms < ms; });
     if (first != traced.points.begin())
         --first;
-    std::vector<TracePoint> shown(first, traced.points.end());
-    double now = traced.points.back().position;
-    if (traced.motion) {
-        const Motion& motion = *traced.motion;
-        const double travelled = motion.unitsPerSecond * double(std::max<qint64>(0, nowMs - motion.startedMs)) / 1000.0;
-        now = motion.from + std::copysign(std::min(std::abs(motion.distance), travelled), motion.distance);
-    }
-    shown.push_back({std::max(nowMs, traced.points.back().ms), now});
-    return shown;
+    return std::vector<TracePoint>(first, traced.points.end());
+}
+
+std::optional<TracePoint> PositionTrace::estimate(int axis, qint64 nowMs) const
+{
+    if (!validAxis(axis) || !m_axes[std::size_t(axis)].motion)
+        return std::nullopt;
+    const Motion& motion = *m_axes[std::size_t(axis)].motion;
+    const qint64 at = std::max(nowMs, motion.startedMs);
+    const double travelled = motion.unitsPerSecond * double(at - motion.startedMs) / 1000.0;
+    return TracePoint{at, motion.from + std::copysign(std::min(std::abs(motion.distance), travelled), motion.distance)};
+}
+
+std::optional<std::pair<double, double>> PositionTrace::motionEnds(int axis) const
+{
+    if (!validAxis(axis) || !m_axes[std::size_t(axis)].motion)
+        return std::nullopt;
+    const Motion& motion = *m_axes[std::size_t(axis)].motion;
+    return std::pair{motion.from, motion.from + motion.distance};
 }
 
 bool PositionTrace::moving() const

@@ -55,9 +55,14 @@ public:
     void motionStarted(const tarnix::MotionReport& report, const MotionPace& pace);
     void motionEnded(const tarnix::MotionReport& report);
 
-    // The points of the axis within the span before `nowMs`, the position at
-    // `nowMs` last (estimated while the axis moves).
+    // The points of the axis read from the controller within the span before
+    // `nowMs`, and the one before the span, where the line enters.
     std::vector<TracePoint> points(int axis, qint64 nowMs) const;
+    // Where a moving axis is at `nowMs`, estimated from its speed; nothing
+    // while it rests. A homing's path is unknown: it stays where it began.
+    std::optional<TracePoint> estimate(int axis, qint64 nowMs) const;
+    // The positions a moving axis goes from and to.
+    std::optional<std::pair<double, double>> motionEnds(int axis) const;
     const std::deque<StepMark>& marks() const { return m_marks; }
     // The stage type of the axis (0 while the plot knows none).
     std::int16_t stageType(int axis) const { return m_axes[std::size_t(axis)].stageType; }

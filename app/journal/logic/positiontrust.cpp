@@ -22,7 +22,13 @@ std::optional<std::int32_t> wholeNumber(const QString& text)
 
 } // namespace
 
-PositionTrust::PositionTrust(const QString& filePath, QObject* parent) : QObject(parent), m_file(filePath) { }
+PositionTrust::PositionTrust(const QString& filePath, QObject* parent, int writeDelayMs)
+    : QObject(parent), m_file(filePath)
+{
+    m_write.setSingleShot(true);
+    m_write.setInterval(writeDelayMs);
+    connect(&m_write, &QTimer::timeout, this, &PositionTrust::flush);
+}
 
 PositionTrust::~PositionTrust() { flush(); }
 
@@ -120,15 +126,16 @@ AxisTrust PositionTrust::axis(int portNumber, int axis) const
 
 void PositionTrust::changed(int portNumber)
 {
-    // Read-backs come in bursts (a connection reads every axis): one write
-    // at the next pass of the event loop takes them all.
-    if (m_unsaved.isEmpty())
-        QTimer::singleShot(0, this, &PositionTrust::flush);
+    // One write takes every change of its delay: a connection's axes, the
+    // moves of a busy project.
+    if (!m_write.isActive())
+        m_write.start();
     m_unsaved.insert(portNumber);
 }
 
 void PositionTrust::flush()
 {
+    m_write.stop();
     for (int portNumber : std::exchange(m_unsaved, {})) {
         std::vector<tarnix::ProfileValue> values;
         const QString name = section(portNumber);

@@ -3,7 +3,10 @@
 // read-back the last confirmed count, the reference zero and whether the axis
 // was homed since the connection are stored per port and axis in a small
 // file of their own beside Info.ini ("PositionTrust.ini", replaced
-// atomically). At the next connection an axis whose controller count differs
+// atomically). The file is written at most once a second (each write goes
+// through to the disk), and when the store goes; a crash within that second
+// can only make an axis untrusted that was not, never the other way round.
+// At the next connection an axis whose controller count differs
 // from the stored one (the controller was switched off, or something else
 // moved the axis) is untrusted until it is homed or the user confirms its
 // position. Nothing moves because of it.
@@ -17,6 +20,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -45,7 +49,9 @@ using ConnectionCounts = std::array<std::optional<AxisCount>, tarnix::kAxisCount
 class PositionTrust : public QObject {
     Q_OBJECT
 public:
-    explicit PositionTrust(const QString& filePath, QObject* parent = nullptr);
+    static constexpr int kWriteDelayMs = 1000;
+
+    explicit PositionTrust(const QString& filePath, QObject* parent = nullptr, int writeDelayMs = kWriteDelayMs);
     ~PositionTrust() override; // writes what is still to be written
 
     // The counts of a connection on the port: the axes whose count differs
@@ -61,7 +67,7 @@ public:
     bool trusted(int port, int axis) const;
     AxisTrust axis(int port, int axis) const;
 
-    // Writes the changes now rather than at the next pass of the event loop.
+    // Writes the changes now rather than when their delay has passed.
     void flush();
 
 signals:
@@ -78,6 +84,7 @@ private:
     // Read from the file when a port is first asked for.
     mutable std::map<int, PortTrust> m_ports;
     QSet<int> m_unsaved;
+    QTimer m_write;
 };
 
 } // namespace orvane::journal

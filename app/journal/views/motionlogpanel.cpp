@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -44,7 +45,9 @@ MotionLogPanel::MotionLogPanel(MotionLogModel& model, QWidget* parent)
     GrdMotionLog->setModel(m_filter);
     GrdMotionLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdMotionLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height: the table never measures ten thousand of them.
     GrdMotionLog->verticalHeader()->hide();
+    GrdMotionLog->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     GrdMotionLog->verticalHeader()->setDefaultSectionSize(GrdMotionLog->fontMetrics().height() + 6);
     GrdMotionLog->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     GrdMotionLog->horizontalHeader()->setStretchLastSection(true);
@@ -63,6 +66,15 @@ MotionLogPanel::MotionLogPanel(MotionLogModel& model, QWidget* parent)
     layout->addLayout(filters);
     layout->addWidget(GrdMotionLog, 1);
 
+    connect(m_filter, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        const QScrollBar* rows = GrdMotionLog->verticalScrollBar();
+        m_following = rows->value() == rows->maximum();
+    });
+    connect(m_filter, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_following)
+            GrdMotionLog->scrollToBottom();
+    });
+    connect(m_filter, &QAbstractItemModel::modelReset, GrdMotionLog, &QTableView::scrollToBottom);
     connect(CboLogAxis, &QComboBox::currentIndexChanged, this, &MotionLogPanel::filterChanged);
     connect(CboLogSource, &QComboBox::currentIndexChanged, this, &MotionLogPanel::filterChanged);
     connect(CmdExportCsv, &QPushButton::clicked, this, &MotionLogPanel::exportRequested);

@@ -1,6 +1,7 @@
 #pragma once
 // The "Motion log" panel: the recent entries of the motion log in a table,
-// newest first, with filters by axis and by source, and "Export CSV…". It
+// the newest last (the table follows new entries while it shows the end),
+// with filters by axis and by source, and "Export CSV…". It
 // shows what the journal's model holds; the export is the host's (it asks
 // for a file name and writes the filter's entries).
 
@@ -36,6 +37,7 @@ private:
 
     MotionLogModel& m_model;
     MotionLogFilter* m_filter;
+    bool m_following = true;
     QLabel* m_axisLabel = nullptr;
     QLabel* m_sourceLabel = nullptr;
 };

@@ -4,46 +4,58 @@
 #include "journal/logic/positionunit.h"
 
 #include <QChart>
-#include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QValueAxis>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace orvane::journal {
 namespace {
 
-constexpr int kIdleRefreshMs = 1000; // the time scale moves on while nothing moves
-
 qint64 utcNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// A value range with some room around the line; a flat line gets one unit.
-std::pair<double, double> withMargin(double low, double high)
-{
-    if (!(high > low))
-        return {low - 1.0, high + 1.0};
-    const double margin = (high - low) * 0.08;
-    return {low - margin, high + margin};
-}
+// The values a scale must show, with some room around them; a flat line
+// gets one unit either side.
+struct Range {
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
+
+    void take(double value)
+    {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    bool empty() const { return low > high; }
+    std::pair<double, double> withMargin() const
+    {
+        if (!(high > low))
+            return {low - 1.0, high + 1.0};
+        const double margin = (high - low) * 0.08;
+        return {low - margin, high + margin};
+    }
+};
 
 } // namespace
 
 PositionPlotPanel::PositionPlotPanel(const PositionTrace& trace, QWidget* parent)
     : QWidget(parent)
     , m_trace(trace)
+    , m_scene(new QGraphicsScene(this))
     , m_chart(new QChart)
-    , m_view(new QChartView(m_chart, this))
     , m_time(new QDateTimeAxis)
     , m_millimetres(new QValueAxis)
     , m_degrees(new QValueAxis)
     , m_clock(utcNowMs)
 {
     setObjectName(QStringLiteral("PositionPlotView"));
-    m_view->setObjectName(QStringLiteral("ChartPositionPlot"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scene->addItem(m_chart);
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
@@ -60,10 +72,8 @@ PositionPlotPanel::PositionPlotPanel(const PositionTrace& trace, QWidget* parent
         series->setVisible(false);
         m_series[std::size_t(axis)] = series;
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    connect(&m_timer, &QTimer::timeout, this, &PositionPlotPanel::refresh);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &PositionPlotPanel::tick);
     applyLanguage(true);
 }
 
@@ -74,14 +84,12 @@ void PositionPlotPanel::applyLanguage(bool english)
     m_millimetres->setTitleText(texts::kMillimetreAxis.in(english));
     m_degrees->setTitleText(texts::kDegreeAxis.in(english));
     showNames();
-    m_drawnRevision = ~quint64(0); // the marks' texts change too
-    if (isVisible())
-        refresh();
+    traceChanged(); // the marks' texts change too
 }
 
 void PositionPlotPanel::setUntrusted(int axis, bool untrusted)
 {
-    if (axis < 0 || axis >= int(m_untrusted.size()))
+    if (axis < 0 || axis >= int(m_untrusted.size()) || m_untrusted[std::size_t(axis)] == untrusted)
         return;
     m_untrusted[std::size_t(axis)] = untrusted;
     showNames();
@@ -102,17 +110,20 @@ void PositionPlotPanel::showNames()
 
 void PositionPlotPanel::traceChanged()
 {
+    m_stale = true;
     // Hidden: nothing to draw now; showing the panel draws it all.
     if (!isVisible())
         return;
-    if (m_timer.interval() != kRefreshMs || !m_timer.isActive())
-        m_timer.start(kRefreshMs);
+    if (!m_timer.isActive() || m_timer.remainingTime() > kLiveMs)
+        m_timer.start(kLiveMs);
 }
 
 void PositionPlotPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refresh();
+    const qint64 now = m_clock();
+    redraw(now);
+    schedule(now);
 }
 
 void PositionPlotPanel::hideEvent(QHideEvent* event)
@@ -121,11 +132,54 @@ void PositionPlotPanel::hideEvent(QHideEvent* event)
     m_timer.stop();
 }
 
-void PositionPlotPanel::refresh()
+void PositionPlotPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_chart->resize(size());
+    m_stale = true;
+    if (isVisible())
+        redraw(m_clock());
+}
+
+void PositionPlotPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_picture, event->rect());
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int axis = 0; axis < int(m_live.size()); ++axis) {
+        if (const auto& live = m_live[std::size_t(axis)]) {
+            painter.setPen(m_series[std::size_t(axis)]->pen());
+            painter.drawLine(*live);
+        }
+    }
+}
+
+void PositionPlotPanel::tick()
 {
     const qint64 now = m_clock();
+    if (m_stale || now >= m_timeEnd) {
+        redraw(now);
+    } else {
+        ++m_refreshes;
+        drawLive(now);
+    }
+    schedule(now);
+}
+
+void PositionPlotPanel::schedule(qint64 now)
+{
+    // Twenty times a second while something moves; else when the time scale
+    // moves on.
+    const qint64 wait = m_trace.moving() ? kLiveMs : std::max<qint64>(1, m_timeEnd - now);
+    m_timer.start(int(std::min<qint64>(wait, kTimeStepMs)));
+}
+
+void PositionPlotPanel::redraw(qint64 now)
+{
     ++m_refreshes;
-    std::array<std::pair<double, double>, 2> ranges{{{HUGE_VAL, -HUGE_VAL}, {HUGE_VAL, -HUGE_VAL}}};
+    m_stale = false;
+    m_timeEnd = (now / kTimeStepMs + 1) * kTimeStepMs;
+    std::array<Range, 2> ranges{};
     bool namesChanged = false;
     for (int axis = 0; axis < int(m_series.size()); ++axis) {
         QLineSeries* series = m_series[std::size_t(axis)];
@@ -143,12 +197,17 @@ void PositionPlotPanel::refresh()
         series->setVisible(unit != PositionUnit::None);
         if (unit == PositionUnit::None)
             continue;
+        Range& range = ranges[unit == PositionUnit::Millimetre ? 0 : 1];
         QList<QPointF> line;
-        auto& [low, high] = ranges[unit == PositionUnit::Millimetre ? 0 : 1];
         for (const TracePoint& point : m_trace.points(axis, now)) {
             line.append(QPointF(double(point.ms), point.position));
-            low = std::min(low, point.position);
-            high = std::max(high, point.position);
+            range.take(point.position);
+        }
+        if (const auto ends = m_trace.motionEnds(axis)) {
+            range.take(ends->first);
+            range.take(ends->second);
+        } else if (!line.isEmpty()) {
+            line.append(QPointF(double(now), line.last().y())); // resting until now
         }
         series->replace(line);
     }
@@ -156,20 +215,53 @@ void PositionPlotPanel::refresh()
         showNames();
     for (int scale = 0; scale < 2; ++scale) {
         QValueAxis* values = scale == 0 ? m_millimetres : m_degrees;
-        const auto [low, high] = ranges[std::size_t(scale)];
-        values->setVisible(low <= high);
-        if (low <= high) {
-            const auto [from, to] = withMargin(low, high);
+        const Range& range = ranges[std::size_t(scale)];
+        values->setVisible(!range.empty());
+        if (!range.empty()) {
+            const auto [from, to] = range.withMargin();
             values->setRange(from, to);
         }
     }
-    m_time->setRange(QDateTime::fromMSecsSinceEpoch(now - m_trace.spanMs()), QDateTime::fromMSecsSinceEpoch(now));
+    m_time->setRange(QDateTime::fromMSecsSinceEpoch(m_timeEnd - m_trace.spanMs()),
+                     QDateTime::fromMSecsSinceEpoch(m_timeEnd));
     placeMarks(now);
-    m_drawnRevision = m_trace.revision();
-    // Twenty times a second while something moves, once a second otherwise.
-    const int interval = m_trace.moving() ? kRefreshMs : kIdleRefreshMs;
-    if (!m_timer.isActive() || m_timer.interval() != interval)
-        m_timer.start(interval);
+    // The chart into its picture; what moves is drawn over it.
+    m_picture = QPixmap(size() * devicePixelRatioF());
+    m_picture.setDevicePixelRatio(devicePixelRatioF());
+    m_picture.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&m_picture);
+        m_scene->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())), m_chart->geometry());
+    }
+    update();
+    drawLive(now);
+}
+
+void PositionPlotPanel::drawLive(qint64 now)
+{
+    QRectF changed;
+    const auto area = [](const QLineF& line, const QPen& pen) {
+        const double room = pen.widthF() + 2;
+        return QRectF(line.p1(), line.p2()).normalized().adjusted(-room, -room, room, room);
+    };
+    for (int axis = 0; axis < int(m_live.size()); ++axis) {
+        std::optional<QLineF>& live = m_live[std::size_t(axis)];
+        QLineSeries* series = m_series[std::size_t(axis)];
+        if (live)
+            changed |= area(*live, series->pen());
+        live.reset();
+        const auto estimate = m_trace.estimate(axis, now);
+        const auto points = estimate ? m_trace.points(axis, now) : std::vector<TracePoint>{};
+        if (points.empty())
+            continue;
+        const TracePoint& from = points.back();
+        live = QLineF(m_chart->mapToPosition(QPointF(double(from.ms), from.position), series),
+                      m_chart->mapToPosition(QPointF(double(estimate->ms), estimate->position), series));
+        changed |= area(*live, series->pen());
+    }
+    // Only where a stretch was or is now: the picture covers the rest.
+    if (!changed.isEmpty())
+        update(changed.toAlignedRect());
 }
 
 void PositionPlotPanel::placeMarks(qint64 now)
@@ -185,7 +277,8 @@ void PositionPlotPanel::placeMarks(qint64 now)
         }
         QGraphicsSimpleTextItem* item = m_marks[used++];
         item->setText(texts::kStepMark.in(m_english).arg(mark.place.step));
-        const QPointF at = m_chart->mapToPosition(QPointF(double(mark.ms), mark.position), m_series[std::size_t(mark.axis)]);
+        const QPointF at =
+            m_chart->mapToPosition(QPointF(double(mark.ms), mark.position), m_series[std::size_t(mark.axis)]);
         const QRectF box = item->boundingRect();
         item->setPos(at.x() - box.width() / 2, at.y() - box.height() - 2);
         item->setVisible(m_chart->plotArea().contains(at));
