@@ -1,7 +1,7 @@
 // Share of one core the position plot takes while it is shown and an axis
-// moves, so that it redraws 20 times a second: the plot of five minutes of a
-// project on three axes, one of them moving, against the same event loop with
-// the plot hidden. The plot runs on the offscreen platform unless
+// moves, so that it redraws 20 times a second: the plot of the last minutes
+// of a project on three axes, one a second, one of them moving, against the
+// same event loop with the plot hidden. The plot runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
 #include "benchwidgets.h"
@@ -21,7 +21,7 @@ using namespace orvane::journal;
 
 namespace {
 
-// Five minutes of moves of X, Y and R, one a second in turn, as a project
+// The plot's span of moves of X, Y and R, one a second in turn, as a project
 // run leaves them; then a long move of X that goes on while measuring.
 void fill(PositionTrace& trace, qint64 now)
 {
@@ -33,7 +33,7 @@ void fill(PositionTrace& trace, qint64 now)
     trace.positionsRead(start, axes);
     std::array<double, 4> at{};
     const int moving[] = {0, 1, 3};
-    for (int second = 0; second < 300; ++second) {
+    for (int second = 0; second < PositionTrace::kDefaultSpanMs / 1000; ++second) {
         const int axis = moving[second % 3];
         tarnix::MotionReport move;
         move.axis = std::int16_t(axis);
@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     const double shown = cpuShare(seconds);
     const double rate = (plot.refreshCount() - before) / seconds;
 
-    std::printf("position plot, X moving, 5 minutes of three axes (%.0f s each)\n", seconds);
+    std::printf("position plot, X moving, %lld s of moves of three axes (%.0f s each)\n",
+                PositionTrace::kDefaultSpanMs / 1000, seconds);
     std::printf("plot hidden: %6.2f %% of a core, %d redraws\n", hidden * 100, drawnHidden);
     std::printf("plot shown:  %6.2f %% of a core, %.1f redraws a second\n", shown * 100, rate);
     std::printf("the plot's own share: %.2f %% of a core (goal: under 1 %%)\n", (shown - hidden) * 100);

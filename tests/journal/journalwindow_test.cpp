@@ -10,6 +10,7 @@
 #include "journaltesting.h"
 
 #include "autorunwindow.h"
+#include "journal/logic/journaltexts.h"
 #include "steptableeditor.h"
 #include "journal/logic/motionlogfile.h"
 #include "journal/shell/journalwindow.h"
@@ -151,7 +152,7 @@ TEST_F(JournalWindowTest, MenuItemsAndPanelsSpeakBothLanguages)
     EXPECT_EQ(journal->plotPanel()->Caption(), "位置曲线");
     EXPECT_EQ(journal->logView().CmdExportCsv->text(), "导出 CSV…");
     EXPECT_EQ(journal->logView().CboLogSource->itemText(0), "全部");
-    EXPECT_EQ(journal->logView().GrdMotionLog->model()->headerData(12, Qt::Horizontal).toString(), "结果");
+    EXPECT_EQ(journal->logView().GrdMotionLog->model()->headerData(OutcomeColumn, Qt::Horizontal).toString(), "结果");
 
     journal->logPanel()->closeButton()->click();
     EXPECT_FALSE(journal->logPanel()->isVisibleTo(window.get()));
@@ -202,7 +203,8 @@ TEST_F(JournalWindowTest, EveryMotionIsLoggedWithItsSourceAndExportedAsCsv)
     window->findChild<QAction*>("MnuMotionLog")->trigger();
     MotionLogPanel& view = journal->logView();
     ASSERT_EQ(view.GrdMotionLog->model()->rowCount(), 6);
-    EXPECT_EQ(view.GrdMotionLog->model()->index(5, 11).data().toString(), project + " cycle 1 step 1 repetition 2");
+    EXPECT_EQ(view.GrdMotionLog->model()->index(5, SourceColumn).data().toString(),
+              project + " cycle 1 step 1 repetition 2");
     view.CboLogSource->setCurrentIndex(2); // project
     EXPECT_EQ(view.GrdMotionLog->model()->rowCount(), 3);
 

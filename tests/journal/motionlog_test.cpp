@@ -94,12 +94,12 @@ TEST(MotionLogEntry, EverySourceAndOutcomeSurvivesTheLineAndReadsInBothLanguages
 
         const QStringList english = logCells(report, true);
         const QStringList chinese = logCells(report, false);
-        EXPECT_EQ(english[11], QString::fromUtf8(c.sourceEn));
-        EXPECT_EQ(chinese[11], QString::fromUtf8(c.sourceZh));
-        EXPECT_EQ(english[12], QString::fromUtf8(c.outcomeEn));
-        EXPECT_EQ(chinese[12], QString::fromUtf8(c.outcomeZh));
-        EXPECT_EQ(english[13], QString::fromUtf8(c.detailEn));
-        EXPECT_EQ(chinese[13], QString::fromUtf8(c.detailZh));
+        EXPECT_EQ(english[SourceColumn], QString::fromUtf8(c.sourceEn));
+        EXPECT_EQ(chinese[SourceColumn], QString::fromUtf8(c.sourceZh));
+        EXPECT_EQ(english[OutcomeColumn], QString::fromUtf8(c.outcomeEn));
+        EXPECT_EQ(chinese[OutcomeColumn], QString::fromUtf8(c.outcomeZh));
+        EXPECT_EQ(english[DetailColumn], QString::fromUtf8(c.detailEn));
+        EXPECT_EQ(chinese[DetailColumn], QString::fromUtf8(c.detailZh));
     }
 }
 
@@ -111,9 +111,9 @@ TEST(MotionLogEntry, CellsShowTimeAxisAndPositionsInTheAxisUnit)
     report.positionBefore = -0.25;
     report.positionAfter = 0.5;
     EXPECT_EQ(logCells(report, true),
-              QStringList({"2024-05-01 23:59:59.007", "1", "T1", "move", "400", "0", "400", "-0.25000", "0.50000",
-                           "degree", "100", "manual", "done", ""}));
-    EXPECT_EQ(logCells(report, false)[9], QStringLiteral("度"));
+              QStringList({"2024-05-01 23:59:59.007", "1", "T1", "move", "manual", "done", "0", "400", "-0.25000",
+                           "0.50000", "degree", "400", "100", ""}));
+    EXPECT_EQ(logCells(report, false)[UnitColumn], QStringLiteral("度"));
     EXPECT_EQ(logColumns(false).size(), logColumnCount());
     EXPECT_EQ(logColumns(false)[0], QStringLiteral("时间（UTC）"));
     // The line says when in UTC with milliseconds.
@@ -225,10 +225,10 @@ TEST(MotionLogCsv, ChineseTextsCommasAndQuotesSurviveWithAHeaderRow)
     ASSERT_EQ(rows.size(), 4); // header, two entries, and the end of the last line
     EXPECT_EQ(rows[0], logColumns(false).join(u','));
     EXPECT_EQ(rows[1],
-              QStringLiteral("2024-05-01 08:00:00.000,1,X,移动,400,0,400,0.000,1.000,毫米,100,"
-                             "\"方案 样品, \"\"A\"\" 第1循环 第2步 第1次\",完成,"));
-    EXPECT_TRUE(rows[2].endsWith(QStringLiteral(",被拒绝,\"运行目标大于行程，操作取消！\nsecond line\"")))
-        << rows[2].toStdString();
+              QStringLiteral("2024-05-01 08:00:00.000,1,X,移动,\"方案 样品, \"\"A\"\" 第1循环 第2步 第1次\",完成,"
+                             "0,400,0.000,1.000,毫米,400,100,"));
+    EXPECT_TRUE(rows[2].contains(QStringLiteral(",手动,被拒绝,")));
+    EXPECT_TRUE(rows[2].endsWith(QStringLiteral(",\"运行目标大于行程，操作取消！\nsecond line\""))) << rows[2].toStdString();
     EXPECT_TRUE(rows[3].isEmpty());
 }
 
@@ -263,8 +263,8 @@ TEST(MotionLogModel, NewestLastFilteredByAxisAndSourceAndTheOldestTenthGoesWhenF
     EXPECT_EQ(shown.back().source, sources[3]);
 
     model.setEnglish(false);
-    EXPECT_EQ(model.headerData(12, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("结果"));
-    EXPECT_EQ(model.data(model.index(0, 11), Qt::DisplayRole).toString(), QStringLiteral("主机"));
+    EXPECT_EQ(model.headerData(OutcomeColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("结果"));
+    EXPECT_EQ(model.data(model.index(0, SourceColumn), Qt::DisplayRole).toString(), QStringLiteral("主机"));
 
     MotionLogModel large(20);
     for (int i = 0; i < 21; ++i)

@@ -61,6 +61,7 @@ TEST(PositionTrace, ProjectMovesAreMarkedAndOldPointsLeaveTheSpan)
     trace.positionsRead(kStart - 100'000, read);
     EXPECT_EQ(trace.stageType(2), 3);
     EXPECT_EQ(trace.stageType(0), 0);
+    trace.motionStarted(started(2, 0, 0.5, "project P initial position"), {0.00125, 1.0}); // no step: no mark
     tarnix::MotionReport move = started(2, -400, 0.5, "project P cycle 2 step 5 repetition 1");
     move.stageType = 3;
     trace.motionStarted(move, {0.00125, 1.0});
@@ -73,7 +74,7 @@ TEST(PositionTrace, ProjectMovesAreMarkedAndOldPointsLeaveTheSpan)
     // The reading of 100 s before is out of the minute, but the line still
     // enters from the left through it.
     const auto points = trace.points(2, kStart + 1000);
-    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points.front().ms, kStart - 100'000);
 
     // A refused request moved nothing.

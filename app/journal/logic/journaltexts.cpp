@@ -16,14 +16,15 @@ using tarnix::MotionReport;
 
 constexpr std::array<const char*, 6> kAxisLabels{"X", "Y", "Z", "R", "T1", "T2"};
 
-constexpr Text kColumns[] = {
+// In the order of LogColumn.
+constexpr Text kColumns[kLogColumns] = {
     {u"Time (UTC)", u"时间（UTC）"},  {u"Port", u"串口"},
     {u"Axis", u"轴"},                {u"Motion", u"运动"},
-    {u"Requested", u"指令"},          {u"Steps before", u"起始步数"},
-    {u"Steps after", u"结束步数"},     {u"Position before", u"起始位置"},
-    {u"Position after", u"结束位置"},  {u"Unit", u"单位"},
-    {u"Speed", u"速度"},             {u"Source", u"来源"},
-    {u"Outcome", u"结果"},           {u"Detail", u"说明"},
+    {u"Source", u"来源"},            {u"Outcome", u"结果"},
+    {u"Steps before", u"起始步数"},   {u"Steps after", u"结束步数"},
+    {u"Position before", u"起始位置"}, {u"Position after", u"结束位置"},
+    {u"Unit", u"单位"},              {u"Requested", u"指令"},
+    {u"Speed", u"速度"},             {u"Detail", u"说明"},
 };
 
 Text kindText(MotionKind kind)
@@ -120,38 +121,38 @@ QStringList logColumns(bool english)
     return columns;
 }
 
-int logColumnCount() { return int(std::size(kColumns)); }
+int logColumnCount() { return kLogColumns; }
 
 QString logCell(const MotionReport& report, int column, bool english)
 {
     switch (column) {
-    case 0:
+    case TimeColumn:
         return QDateTime::fromMSecsSinceEpoch(report.endedMs, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-    case 1:
+    case PortColumn:
         return QString::number(report.port);
-    case 2:
+    case AxisColumn:
         return axisLabel(report.axis);
-    case 3:
+    case MotionColumn:
         return kindText(report.kind).in(english);
-    case 4:
-        return QString::number(report.requested);
-    case 5:
-        return QString::number(report.stepsBefore);
-    case 6:
-        return QString::number(report.stepsAfter);
-    case 7:
-        return positionText(report.positionBefore, report.stageType);
-    case 8:
-        return positionText(report.positionAfter, report.stageType);
-    case 9:
-        return unitText(report.stageType, english);
-    case 10:
-        return QString::number(report.speed);
-    case 11:
+    case SourceColumn:
         return sourceText(report.source, english);
-    case 12:
+    case OutcomeColumn:
         return outcomeText(report.outcome).in(english);
-    case 13:
+    case StepsBeforeColumn:
+        return QString::number(report.stepsBefore);
+    case StepsAfterColumn:
+        return QString::number(report.stepsAfter);
+    case PositionBeforeColumn:
+        return positionText(report.positionBefore, report.stageType);
+    case PositionAfterColumn:
+        return positionText(report.positionAfter, report.stageType);
+    case UnitColumn:
+        return unitText(report.stageType, english);
+    case RequestedColumn:
+        return QString::number(report.requested);
+    case SpeedColumn:
+        return QString::number(report.speed);
+    case DetailColumn:
         return detailText(report, english);
     default:
         return {};

@@ -74,7 +74,25 @@ QString axisLabel(int axis);
 QString axisList(const QList<int>& axes, bool english);
 
 // The log's columns, and the cells of one entry, as the panel and the CSV
-// export show them.
+// export show them: what moved, why and how it ended first, the numbers
+// after, the detail (a refusal's whole message) last.
+enum LogColumn {
+    TimeColumn,
+    PortColumn,
+    AxisColumn,
+    MotionColumn,
+    SourceColumn,
+    OutcomeColumn,
+    StepsBeforeColumn,
+    StepsAfterColumn,
+    PositionBeforeColumn,
+    PositionAfterColumn,
+    UnitColumn,
+    RequestedColumn,
+    SpeedColumn,
+    DetailColumn,
+    kLogColumns
+};
 QStringList logColumns(bool english);
 int logColumnCount();
 QString logCell(const tarnix::MotionReport& report, int column, bool english);

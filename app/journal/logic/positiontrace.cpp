@@ -31,7 +31,8 @@ void PositionTrace::motionStarted(const tarnix::MotionReport& report, const Moti
     const double distance = report.kind == tarnix::MotionKind::Move ? report.requested * pace.unitPerStep : 0.0;
     traced.motion = Motion{report.startedMs, report.positionBefore, distance, std::abs(pace.unitsPerSecond)};
     add(report.axis, {report.startedMs, report.positionBefore});
-    if (const auto place = projectPlace(report.source))
+    // The steps of a project are marked; its moves to the initial positions are none.
+    if (const auto place = projectPlace(report.source); place && place->cycle > 0)
         m_marks.push_back({report.startedMs, report.axis, report.positionBefore, *place});
     ++m_revision;
 }

@@ -46,7 +46,7 @@ struct MotionPace {
 
 class PositionTrace {
 public:
-    static constexpr qint64 kDefaultSpanMs = 5 * 60 * 1000;
+    static constexpr qint64 kDefaultSpanMs = 2 * 60 * 1000;
 
     explicit PositionTrace(qint64 spanMs = kDefaultSpanMs) : m_spanMs(spanMs) { }
 
