@@ -156,17 +156,18 @@ void MotionTracker::failed(const ControllerError& error)
     Open* open = top();
     if (!open)
         return;
-    const QString words = QString::fromLatin1(error.what());
+    // The cause says what happened in words of the host's language; only the
+    // system's own words about a lost device go along as they are.
     if (!open->sent) {
         // Nothing went out: the command itself could not be written.
         open->sent = true;
-        settle(*open, MotionOutcome::Failed, MotionCause::NotSent, words);
+        settle(*open, MotionOutcome::Failed, MotionCause::NotSent);
     } else if (open->lost) {
         settle(*open, MotionOutcome::Failed, MotionCause::DeviceLost, open->lostReason);
     } else if (dynamic_cast<const SequenceError*>(&error)) {
         settle(*open, MotionOutcome::Failed, MotionCause::UnreadableAnswer);
     } else {
-        settle(*open, MotionOutcome::Failed, MotionCause::LinkFailed, words);
+        settle(*open, MotionOutcome::Failed, MotionCause::LinkFailed);
     }
     open->report.positionRead = false;
 }

@@ -111,8 +111,7 @@ TEST_F(JournalTest, EachRequestIsReportedOnceWithItsSourceAndOutcome)
              channel->failWrites = true;
              component.RunStep(0, 400);
          },
-         MotionKind::Move, host, MotionOutcome::Failed, MotionCause::NotSent,
-         QStringLiteral("the command could not be written to the serial port"), 0, false, {}},
+         MotionKind::Move, host, MotionOutcome::Failed, MotionCause::NotSent, {}, 0, false, {}},
         {"homing",
          [this] {
              std::int16_t mode = 0;
