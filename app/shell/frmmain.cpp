@@ -371,6 +371,14 @@ void FrmMain::refreshStatus()
 
 QString FrmMain::statusText() const { return m_status->text(); }
 
+void FrmMain::setStatusText(const QString& text) { m_status->setText(text); }
+
+void FrmMain::showLinkLost()
+{
+    setHandRunImage(3);
+    setConnectItemChecked(m_component->intCurrentPort() - 1, false);
+}
+
 // ------------------------------------------------------------------ panels
 
 void FrmMain::showPanel(CoolToolBar* panel, bool show)

@@ -60,6 +60,8 @@ public:
 
     void ShowManualPanel(bool show);
     void ShowAutoRunPanel(bool show);
+    // Shows (placed as the two panels are) or hides another floating panel.
+    void showPanel(CoolToolBar* panel, bool show);
     void UpdateAxisChoices();
     void MainLanguageConversion();
 
@@ -79,6 +81,12 @@ public:
     // The picture of toolbar button 4: 3 grey, 8 coloured (connected).
     int handRunImage() const { return m_handRunImage; }
     QString statusText() const;
+
+    // The component lost its device: as after a disconnection, button 4
+    // shows image 3 and the port's item loses its check mark; intComPort and
+    // Info.ini stay.
+    void showLinkLost();
+    void setStatusText(const QString& text);
 
     // Not owned; null removes them.
     void setAutoRunHooks(AutoRunHooks* hooks) { m_hooks = hooks; }
@@ -102,7 +110,6 @@ private:
     void createMenus();
     void createToolbar();
     void createPanels();
-    void showPanel(CoolToolBar* panel, bool show);
     void showMessage(const TextPair& text);
     bool english() const;
     void setHandRunImage(int image);

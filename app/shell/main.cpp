@@ -25,6 +25,10 @@
 #include "remoteapplication.h"
 #include "remotecontrol.h"
 #include "routedmessages.h"
+#if defined(ORVANE_WITH_JOURNAL) && __has_include("journal/shell/attach.h")
+#include "journal/shell/attach.h"
+#define ORVANE_ATTACH_JOURNAL 1
+#endif
 
 #include <cstdio>
 
@@ -55,6 +59,9 @@ int main(int argc, char** argv)
     orvane::attachDryRun(window);
 #endif
     auto* remote = new orvane::remote::RemoteControl(window, messages);
+#ifdef ORVANE_ATTACH_JOURNAL
+    orvane::attachJournal(window, folder);
+#endif
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
     window.show();

@@ -55,6 +55,7 @@ void BrellRun::Private::connectController()
     connect(c, &StageController::animationTicked, q, [this](int axis) { animationTick(axis); });
     connect(c, &StageController::settingsRequested, q, [this](int axis) { showSettings(axis); });
     connectManualAnnouncements();
+    connectMotionAnnouncements();
 }
 
 void BrellRun::Private::createPages()

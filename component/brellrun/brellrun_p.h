@@ -51,6 +51,7 @@ struct Q_DECL_HIDDEN BrellRun::Private {
     // Creation and language (brellrun.cpp).
     void createPages();
     void connectController();
+    void connectMotionAnnouncements(); // motionannouncements.cpp
     void ComponentLanguageConversion();
 
     // What the pages show of the controller's announcements (pagefilling.cpp).

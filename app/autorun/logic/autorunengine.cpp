@@ -3,6 +3,8 @@
 #include "autorunlog.h"
 #include "numbertext.h"
 
+#include "journal/logic/motionsource.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <cmath>
@@ -161,6 +163,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
         m_observer->runStarting();
 
     // Initial positions.
+    m_device.setMotionSource(journal::projectSource({m_record.strProjectName}));
     for (std::int16_t i = 0; i < kAxisCount; ++i) {
         if (m_record.axisFlagged(i)) {
             qCDebug(lcAutoRun) << "axis" << i << "to its initial position" << m_record.strStartPos[i];
@@ -199,6 +202,7 @@ AutoRunEngine::Ending AutoRunEngine::runProject()
                         m_observer->repetitionStarting(c, k, r);
                     qCDebug(lcAutoRun) << "cycle" << c << "step" << k << "repetition" << r << "axis" << a << "by"
                                        << displacement << "at speed" << speed;
+                    m_device.setMotionSource(journal::projectSource({m_record.strProjectName, c, k, r}));
                     if (unit == UnitStep) {
                         m_device.RunStep(a, need(asWhole32(displacement)));
                         m_panel.setPositionText(a, QString::number(m_device.lngStep(a)));
@@ -230,6 +234,7 @@ void AutoRunEngine::finish(std::int64_t ticks, bool showCompletion)
     m_panel.setRunTimeText(runningTimeText(ticks, m_frequency > 0 ? m_frequency : 1000000000));
     if (showCompletion)
         m_presenter.present(information(pick(m_language(), "The project is completed.", "自动运行结束！")), nullptr);
+    m_device.setMotionSource({});
     m_running = false;
     m_pauseRequest = false;
     m_panel.setRunEnabled(true);

@@ -4,6 +4,7 @@
 // fake. Moves and speed changes return when the controller has finished,
 // and keep events flowing while they wait.
 
+#include <QString>
 #include <cstdint>
 
 namespace orvane::autorun {
@@ -28,6 +29,10 @@ public:
     virtual void RunStep(std::int16_t index, std::int32_t steps) = 0;
     virtual void RunPos(std::int16_t index, double displacement) = 0;
     virtual void StopRun() = 0;
+
+    // The source that a journal of the motions names for the moves that
+    // follow (empty: the device's own); a device without a journal ignores it.
+    virtual void setMotionSource(const QString& source) { (void)source; }
 };
 
 } // namespace orvane::autorun

@@ -19,5 +19,6 @@ void BrellRunDevice::ChangeSpeed(std::int16_t number) { m_component.ChangeSpeed(
 void BrellRunDevice::RunStep(std::int16_t index, std::int32_t steps) { m_component.RunStep(index, steps); }
 void BrellRunDevice::RunPos(std::int16_t index, double displacement) { m_component.RunPos(index, displacement); }
 void BrellRunDevice::StopRun() { m_component.StopRun(); }
+void BrellRunDevice::setMotionSource(const QString& source) { m_component.setMotionSource(source); }
 
 } // namespace orvane::autorun

@@ -30,6 +30,7 @@ public:
     void RunStep(std::int16_t index, std::int32_t steps) override;
     void RunPos(std::int16_t index, double displacement) override;
     void StopRun() override;
+    void setMotionSource(const QString& source) override;
 
 private:
     tarnix::BrellRun& m_component;

@@ -1,7 +1,9 @@
 #pragma once
 // BrellRun: the motion-control component. A host embeds it as a widget and
-// drives the controller through the members below. The component raises no
+// drives the controller through the members below. The members raise no
 // events: a host learns about changes by reading properties after a call.
+// Hosts that keep a journal of the motions may in addition listen to the
+// signals at the end, which only announce what happened.
 //
 // Types follow the component's interface: Integer = int16_t, Long = int32_t,
 // Double = double, Boolean = bool, String = QString. Bad arguments are shown
@@ -11,6 +13,7 @@
 #include <tarnix/export.h>
 #include <tarnix/linktimeouts.h>
 #include <tarnix/messagepresenter.h>
+#include <tarnix/motionreport.h>
 
 #include <QString>
 #include <QWidget>
@@ -98,8 +101,26 @@ public:
     // degrees (units 0 and 1; a target counts from the reference zero of a
     // goniometer stage), whatever the axis's running unit.
     Refusal moveRefusal(std::int16_t Index, double amount, bool absolute, std::int16_t unit) const;
+    // Motion journal. The source that the reports of this host's motion
+    // requests name from now on ("host" when empty): a host that runs a
+    // project or a script says so before its calls.
+    void setMotionSource(const QString& source);
+    QString motionSource() const;
 
     struct Private;
+
+signals:
+    // A motion's command went out (the first one of its request).
+    void motionStarted(const tarnix::MotionReport& report);
+    // A motion request ended: done, stopped, failed, or refused without
+    // anything sent (a message instead, or busy).
+    void motionEnded(const tarnix::MotionReport& report);
+    // A connection has read the speed, every configured axis's position and
+    // the zero flags: the per-axis properties hold the controller's counts.
+    void positionsRead();
+    // The device went away while connected (cable pulled, adapter gone): the
+    // component is disconnected and keeps the last positions it read.
+    void deviceLost(const QString& reason);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

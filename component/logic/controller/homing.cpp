@@ -13,8 +13,11 @@ constexpr std::int32_t kZeroStepLimit = 1000000; // reference zeros stay below a
 void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
 {
     CallScope call(*this);
-    if (!checkIndex(Index) || m_busy)
+    const auto motion = motionRequest(Index, MotionKind::Homing);
+    if (!checkIndex(Index))
         return;
+    if (m_busy)
+        return m_motions.refusedBusy();
     const AxisRecord& record = m_axes[std::size_t(Index)];
     qCDebug(lcController) << "RunZero" << Index << "mode" << Mode;
     try {
@@ -35,6 +38,7 @@ void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
     } catch (const ControllerError& error) {
         qCDebug(lcController) << "RunZero" << Index << "ended:" << error.what();
         stopAnimation();
+        m_motions.failed(error);
         setBusy(false);
         emit positionChanged(Index);
     }
@@ -45,9 +49,11 @@ void StageController::SendHome(int axis, int mode)
     setBusy(true);
     m_link.startReply(protocol::MotionReply);
     m_link.writeCommand(protocol::homeCommand(axis, mode));
+    m_motions.sent(mode, m_speed);
     startAnimation(axis);
     m_link.WaitReply(m_link.timeouts().motionReply);
     stopAnimation();
+    m_motions.motionAnswered(m_link.blnReplyDone(), m_link.strReply());
     QueryZeroFlags();
 }
 

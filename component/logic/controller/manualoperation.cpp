@@ -34,6 +34,7 @@ bool StageController::readyForManualAction(bool configured)
 void StageController::jogPressed(std::int16_t Index, JogDirection direction, bool leftButton)
 {
     CallScope call(*this);
+    const auto motion = motionRequest(Index, MotionKind::Move, true);
     if (!checkIndex(Index) || !readyForManualAction(false) || !leftButton)
         return;
     m_jogHeld = true;
@@ -69,6 +70,7 @@ void StageController::jogReleased()
     } catch (const LinkError&) {
         return;
     }
+    m_motions.stopRequested();
     m_link.Pause(m_link.timeouts().stopPause);
 }
 
@@ -98,6 +100,7 @@ StageController::BoxFocus StageController::moveByIncrement(std::int16_t Index, J
                                                            const QString& text)
 {
     CallScope call(*this);
+    const auto motion = motionRequest(Index, MotionKind::Move, true);
     const bool down = direction == JogDirection::Down;
     if (const auto stop = boxActionStops(Index, text, MessageId::IncrementNotNumber,
                                          down ? MessageId::IncrementNotWholeDown : MessageId::IncrementNotWholeUp))
@@ -115,6 +118,7 @@ StageController::BoxFocus StageController::moveByIncrement(std::int16_t Index, J
 StageController::BoxFocus StageController::moveToTarget(std::int16_t Index, const QString& text)
 {
     CallScope call(*this);
+    const auto motion = motionRequest(Index, MotionKind::Move, true);
     if (const auto stop = boxActionStops(Index, text, MessageId::TargetNotNumber, MessageId::TargetNotWhole))
         return *stop;
     const AxisRecord& record = m_axes[std::size_t(Index)];
@@ -190,6 +194,7 @@ void StageController::RecordHistoryValue(std::int16_t Index, QStringView listNam
 void StageController::returnToZero(std::int16_t Index, int shownStageType)
 {
     CallScope call(*this);
+    const auto motion = motionRequest(Index, MotionKind::Homing, true);
     if (!checkIndex(Index) || !readyForManualAction(true))
         return;
     // From here on the motion areas are usable again however this ends.

@@ -17,11 +17,12 @@ constexpr int kAnimationBaseMs = 310; // interval 310 - speed number: 310 ms at 
 void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
 {
     CallScope call(*this);
+    const auto motion = motionRequest(Index, MotionKind::Move);
     if (!checkIndex(Index))
         return;
     if (m_busy) {
         qCDebug(lcController) << "RunStep" << Index << lngDisplace << "ignored: a sequence runs";
-        return;
+        return m_motions.refusedBusy();
     }
     qCDebug(lcController) << "RunStep" << Index << lngDisplace;
     const QString command = protocol::moveCommand(Index, lngDisplace);
@@ -31,15 +32,18 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
         // The command goes first: the display's dots start while it crosses
         // the line, not before it leaves.
         m_link.writeCommand(command);
+        m_motions.sent(lngDisplace, m_speed);
         startAnimation(Index);
         m_link.WaitReply(m_link.timeouts().motionReply);
         stopAnimation();
+        m_motions.motionAnswered(m_link.blnReplyDone(), m_link.strReply());
         QueryPosition(Index);
     } catch (const ControllerError& error) {
         // A failed write, a lost device or an unreadable answer ends the
         // move unreported; the display shows the last known position again.
         qCDebug(lcController) << "RunStep" << Index << "ended:" << error.what();
         stopAnimation();
+        m_motions.failed(error);
         emit positionChanged(Index);
     }
 }
@@ -47,9 +51,12 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
 void StageController::RunPos(std::int16_t Index, double dblDisplace)
 {
     CallScope call(*this);
-    if (!checkIndex(Index) || m_busy)
+    const auto motion = motionRequest(Index, MotionKind::Move);
+    if (!checkIndex(Index))
         return;
     qCDebug(lcController) << "RunPos" << Index << dblDisplace;
+    if (m_busy)
+        return m_motions.refusedBusy();
     if (const auto steps = stepsForDisplacement(dblDisplace, m_axes[std::size_t(Index)].dblMinDisplace))
         RunStep(Index, *steps);
 }
@@ -60,6 +67,7 @@ void StageController::StopRun()
     if (!m_busy)
         return;
     qCDebug(lcController) << "StopRun";
+    m_motions.stopRequested();
     // A motion must always be stoppable, configured or not.
     try {
         m_link.writeCommand(protocol::stopCommand());
@@ -77,6 +85,7 @@ void StageController::StopRun()
 void StageController::StopDelay()
 {
     qCDebug(lcController) << "StopDelay";
+    m_motions.stopRequested();
     requestStopWait();
     stopAnimation();
 }
@@ -90,6 +99,7 @@ void StageController::QueryPosition(int axis)
     record.lngStep = protocol::positionSign(m_link.strReply()) == u'-' ? -magnitude : magnitude;
     record.dblPos = positionFromSteps(record, record.lngStep, PositionForm::AfterMove);
     qCDebug(lcController) << "axis" << axis << "at step" << record.lngStep << "position" << record.dblPos;
+    m_motions.positionRead(axis);
     emit positionChanged(axis);
 }
 

@@ -19,9 +19,15 @@ StageController::StageController(std::unique_ptr<SerialChannel> channel) : m_lin
     // component no longer counts as connected, and the wait in progress has
     // ended already.
     connect(&m_link, &ControllerLink::portLost, this, [this](const QString& reason) {
+        const bool wasConnected = m_connected;
+        m_motions.deviceLost(reason);
         setConnected(false);
         m_connectionFailure = OpenFailure{OpenFailure::DeviceLost, m_currentPort, {}, reason};
+        if (wasConnected)
+            emit deviceLost(reason);
     });
+    m_motions.setAnnouncers([this](const MotionReport& report) { emit motionStarted(report); },
+                            [this](const MotionReport& report) { emit motionEnded(report); });
 }
 
 StageController::~StageController() = default;
@@ -65,6 +71,8 @@ void StageController::setConnected(bool connected)
 
 MessageAnswer StageController::show(MessageId id, const QString& argument) const
 {
+    const Message message = componentMessage(id, english(), argument);
+    m_motions.messageShown(message);
     if (!m_sink)
         return MessageAnswer::Ok;
     const Message message = componentMessage(id, english(), argument);

@@ -20,6 +20,7 @@
 #include "logic/controller/manualrules.h"
 #include "logic/link/controllerlink.h"
 #include "logic/link/openfailure.h"
+#include "logic/controller/motiontracker.h"
 
 #include <QObject>
 #include <QTimer>
@@ -136,6 +137,10 @@ public:
     void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
     MessageAnswer show(MessageId id, const QString& argument = {}) const;
 
+    // The source named in the reports of the host's motion requests; empty: "host".
+    void setMotionSource(const QString& source) { m_motions.setHostSource(source); }
+    QString motionSource() const { return m_motions.hostSource(); }
+
     void setLinkTimeouts(const LinkTimeouts& timeouts) { m_link.setTimeouts(timeouts); }
     void setChannel(std::unique_ptr<SerialChannel> channel) { m_link.setChannel(std::move(channel)); }
     QString parameterFile() const;
@@ -169,6 +174,12 @@ signals:
     // The reference zero of the axis was set or removed: its settings page
     // must come up with the travel rows that belong to the new state.
     void travelRowsRequested(int axis, bool referenceZero);
+    // A motion's command went out; the motion request ended (see MotionTracker).
+    void motionStarted(const tarnix::MotionReport& report);
+    void motionEnded(const tarnix::MotionReport& report);
+    // The device went away while connected: the component is disconnected
+    // and keeps the last positions it read.
+    void deviceLost(const QString& reason);
 
 private:
     ~StageController() override;
@@ -211,11 +222,19 @@ private:
     void moveAndRecord(std::int16_t Index, bool inSteps, double amount, QStringView listName, const QString& text);
     bool referenceZeroButtonAllowed(std::int16_t Index);
     void storeReferenceZero(std::int16_t Index, std::int32_t zeroSteps);
+    // The motion request of a manual page (`manual`) or of the host.
+    MotionTracker::Request motionRequest(int axis, MotionKind kind, bool manual = false)
+    {
+        return {m_motions, axis, kind,
+                {m_currentPort, m_speed, manual ? QString::fromLatin1(kManualSource) : QString(), m_link.waiting()}};
+    }
 
     ControllerLink m_link;
     std::array<AxisRecord, kAxisCount> m_axes{};
     std::array<HistoryEntries, kAxisCount> m_relativeHistory{};
     std::array<HistoryEntries, kAxisCount> m_absoluteHistory{};
+    // Told of every message, which show() const shows.
+    mutable MotionTracker m_motions{m_axes};
 
     bool m_connected = false;
     bool m_busy = false;

@@ -77,6 +77,10 @@ public:
     // dozen characters).
     static constexpr qsizetype kReplyLimit = 4096;
 
+    // A wait runs further down the stack: whatever runs now was called from
+    // an event handler inside it.
+    bool waiting() const { return m_waitDepth > 0; }
+
     const QString& strReply() const { return m_reply; }
     int intReplyMode() const { return m_replyMode; }
     bool blnReplyDone() const { return m_replyDone; }

@@ -49,10 +49,18 @@ bool replyComplete(int mode, const QString& buffer)
         return buffer.endsWith(u'\n');
     case MotionReply:
         return buffer.endsWith(QStringLiteral("OK\n")) || buffer.endsWith(QStringLiteral("OK\nS"))
-            || buffer.endsWith(QStringLiteral("ERR1\n")) || buffer.endsWith(QStringLiteral("ERR5\n"));
+            || !motionErrorOf(buffer).isEmpty();
     default:
         return false;
     }
+}
+
+QString motionErrorOf(const QString& buffer)
+{
+    for (const QLatin1String ending : {QLatin1String("ERR1\n"), QLatin1String("ERR5\n")})
+        if (buffer.endsWith(ending))
+            return QString(ending.chopped(1));
+    return {};
 }
 
 bool isHandshakeReply(const QString& buffer) { return buffer == QStringLiteral("?R\rOK\n"); }

@@ -39,6 +39,9 @@ QString stopCommand();                            // S
 // True when the buffer of a line or motion reply is complete.
 bool replyComplete(int mode, const QString& buffer);
 
+// The error answer ending a motion reply ("ERR1" or "ERR5"), or an empty text.
+QString motionErrorOf(const QString& buffer);
+
 // The whole buffer is exactly "?R" CR "OK" LF.
 bool isHandshakeReply(const QString& buffer);
 

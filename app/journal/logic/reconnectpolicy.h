@@ -1,0 +1,56 @@
+#pragma once
+// When to try to reconnect after the device went away: every second for two
+// minutes after the loss, one attempt at a time, never blocking the thread.
+// Whoever makes the attempts listens to attemptDue and reports each attempt's
+// end; the policy says when to try again, and when it has given up.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+namespace orvane::journal {
+
+class ReconnectPolicy : public QObject {
+    Q_OBJECT
+public:
+    struct Timing {
+        std::chrono::milliseconds interval{1000};
+        std::chrono::milliseconds limit{120000};
+    };
+
+    explicit ReconnectPolicy(Timing timing, QObject* parent = nullptr);
+    explicit ReconnectPolicy(QObject* parent = nullptr) : ReconnectPolicy(Timing{}, parent) { }
+
+    // The device of the port went away: attempts begin one interval later.
+    void deviceLost(int port);
+    // The attempt that attemptDue asked for has ended.
+    void attemptEnded(bool connected);
+    // The user connected or disconnected by hand: no more attempts.
+    void cancel();
+
+    bool retrying() const { return m_port != 0; }
+    int port() const { return m_port; }
+    // Whole seconds until the policy gives up (0 when not retrying).
+    int secondsLeft() const;
+
+signals:
+    void attemptDue(int port);
+    // After the loss and after every attempt that failed.
+    void waiting(int port, int secondsLeft);
+    void reconnected(int port);
+    void gaveUp(int port);
+
+private:
+    void attemptNow();
+    void end();
+
+    Timing m_timing;
+    QTimer m_next;
+    QElapsedTimer m_sinceLoss;
+    QElapsedTimer m_sinceAttempt;
+    int m_port = 0;
+    bool m_attempting = false;
+};
+
+} // namespace orvane::journal

@@ -1,0 +1,20 @@
+#include "attach.h"
+
+#include "journalwindow.h"
+
+#include "shell/frmmain.h"
+
+namespace orvane {
+
+void attachJournal(FrmMain& window, const QString& folder)
+{
+    new journal::JournalWindow(window, {folder}); // a child of the window
+}
+
+journal::MotionJournal* journalOf(FrmMain& window)
+{
+    auto* attached = window.findChild<journal::JournalWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    return attached ? &attached->journal() : nullptr;
+}
+
+} // namespace orvane

@@ -1,0 +1,22 @@
+#pragma once
+// Gives the main window its motion journal (see journalwindow.h).
+
+#include <QString>
+
+namespace orvane {
+
+class FrmMain;
+
+namespace journal {
+class MotionJournal;
+}
+
+// Once the window is built, before its start-up runs; `folder` is the
+// application's folder. The journal lives as long as the window.
+void attachJournal(FrmMain& window, const QString& folder);
+
+// The journal of a window it was attached to (null otherwise): the log, the
+// plot's data and the position trust that other parts read.
+journal::MotionJournal* journalOf(FrmMain& window);
+
+} // namespace orvane

@@ -1,0 +1,120 @@
+#include "reconnection.h"
+
+#include "journal/logic/journaltexts.h"
+#include "journal/logic/motionjournal.h"
+
+#include "shell/cooltoolbar.h"
+#include "shell/frmmain.h"
+
+#include <tarnix/brellrun.h>
+
+namespace orvane::journal {
+namespace {
+
+// The attempts' own messages (the connection message of a port that does not
+// answer yet) would pile up while nobody asked for a connection: the status
+// bar says how the reconnection goes instead.
+class QuietPresenter final : public tarnix::MessagePresenter {
+public:
+    tarnix::MessageAnswer present(const tarnix::Message&, QWidget*) override { return tarnix::MessageAnswer::Ok; }
+};
+
+} // namespace
+
+Reconnection::Reconnection(FrmMain& window, MotionJournal& journal, ReconnectPolicy::Timing timing)
+    : QObject(&window), m_window(window), m_policy(timing, this)
+{
+    tarnix::BrellRun& component = *window.BrellRun1();
+    connect(&component, &tarnix::BrellRun::deviceLost, this, &Reconnection::deviceLost);
+    connect(&journal, &MotionJournal::positionsCompared, this, [this](const QList<int>& distrusted) {
+        if (m_attempting)
+            m_changedAxes = distrusted;
+    });
+    connect(&m_policy, &ReconnectPolicy::attemptDue, this, &Reconnection::attempt);
+    connect(&m_policy, &ReconnectPolicy::waiting, this, [this](int, int secondsLeft) {
+        m_secondsLeft = secondsLeft;
+        showState();
+    });
+    connect(&m_policy, &ReconnectPolicy::reconnected, this, [this] {
+        m_state = State::Reconnected;
+        showState();
+    });
+    connect(&m_policy, &ReconnectPolicy::gaveUp, this, [this] {
+        m_state = State::GaveUp;
+        showState();
+    });
+}
+
+void Reconnection::deviceLost()
+{
+    m_port = m_window.BrellRun1()->intCurrentPort();
+    m_state = State::Waiting;
+    m_changedAxes.clear();
+    m_window.showLinkLost();
+    // The run stops at the loss, as its Stop button stops it; it is not
+    // started again when the controller comes back.
+    m_projectStopped = m_window.flags().blnAutoRunning;
+    if (m_projectStopped)
+        m_window.stopMotion();
+    m_policy.deviceLost(m_port);
+}
+
+void Reconnection::attempt(int port)
+{
+    tarnix::BrellRun& component = *m_window.BrellRun1();
+    if (component.blnConnectStatus()) {
+        // Connected by hand meanwhile: nothing more to do.
+        m_policy.cancel();
+        m_state = State::Idle;
+        return;
+    }
+    if (component.blnBusyStatus()) {
+        m_policy.attemptEnded(false); // a connection the user asked for is still waiting
+        return;
+    }
+    QuietPresenter quiet;
+    component.setMessagePresenter(&quiet);
+    // The connection command of the other ports also shows or hides the
+    // manual panel; a reconnection leaves the panels as the user had them.
+    CoolToolBar* manual = m_window.CoolToolBar1();
+    const bool manualShown = manual->isVisibleTo(&m_window);
+    m_attempting = true;
+    m_window.connectCommand(port - 1);
+    m_attempting = false;
+    component.setMessagePresenter(&m_window.messages());
+    if (manual->isVisibleTo(&m_window) != manualShown)
+        m_window.manualOperationCommand();
+    m_policy.attemptEnded(component.blnConnectStatus());
+}
+
+void Reconnection::applyLanguage()
+{
+    if (m_state == State::Waiting)
+        showState();
+}
+
+void Reconnection::showState()
+{
+    const bool english = isEnglish(m_window.intAppLanguage());
+    QString text;
+    switch (m_state) {
+    case State::Idle:
+        return;
+    case State::Waiting:
+        text = texts::kDeviceLost.in(english).arg(m_port).arg(m_secondsLeft);
+        if (m_projectStopped)
+            text += texts::kProjectStoppedByLoss.in(english);
+        break;
+    case State::Reconnected:
+        text = texts::kReconnected.in(english).arg(m_port);
+        if (!m_changedAxes.isEmpty())
+            text += texts::kPositionsChanged.in(english).arg(axisList(m_changedAxes, english));
+        break;
+    case State::GaveUp:
+        text = texts::kGaveUp.in(english).arg(m_port);
+        break;
+    }
+    m_window.setStatusText(text);
+}
+
+} // namespace orvane::journal

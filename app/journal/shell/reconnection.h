@@ -1,0 +1,48 @@
+#pragma once
+// The reconnection after the device went away (the cable pulled, the
+// adapter gone): the status bar says so, the last positions stay, a running
+// project is stopped (and not resumed), and every second for two minutes the
+// same port is connected again as the connection command does, quietly. When
+// the controller is back, the status bar says which axes' counts changed
+// (the journal marks them untrusted).
+
+#include "journal/logic/reconnectpolicy.h"
+
+#include <QList>
+#include <QObject>
+
+namespace orvane {
+class FrmMain;
+}
+
+namespace orvane::journal {
+
+class MotionJournal;
+
+class Reconnection : public QObject {
+    Q_OBJECT
+public:
+    Reconnection(FrmMain& window, MotionJournal& journal, ReconnectPolicy::Timing timing = {});
+
+    ReconnectPolicy& policy() { return m_policy; }
+    // The language changed: a reconnection still under way says so again.
+    void applyLanguage();
+
+private:
+    enum class State { Idle, Waiting, Reconnected, GaveUp };
+
+    void deviceLost();
+    void attempt(int port);
+    void showState();
+
+    FrmMain& m_window;
+    ReconnectPolicy m_policy;
+    State m_state = State::Idle;
+    int m_port = 0;
+    int m_secondsLeft = 0;
+    bool m_projectStopped = false;
+    bool m_attempting = false;
+    QList<int> m_changedAxes;
+};
+
+} // namespace orvane::journal

@@ -1,0 +1,353 @@
+// The motion journal in the main window against the controller simulator:
+// the menu items and panels in both languages, an entry for every motion of
+// the manual page, a host and a project, the CSV export, the trust marks
+// after a restarted controller and after homing or confirmation, the
+// reconnection after the controller went away, and the plot that costs
+// nothing while hidden.
+
+#include "shellfixture.h" // prints QStrings already
+#define JOURNAL_NO_QSTRING_PRINTER
+#include "journaltesting.h"
+
+#include "autorunwindow.h"
+#include "journal/logic/journaltexts.h"
+#include "steptableeditor.h"
+#include "journal/logic/motionlogfile.h"
+#include "journal/shell/journalwindow.h"
+#include "journal/shell/reconnection.h"
+#include "journal/shell/trustmarks.h"
+#include "journal/views/motionlogpanel.h"
+#include "journal/views/positionplotpanel.h"
+
+#include "shell/cooltoolbar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+
+namespace orvane::journal {
+namespace {
+
+using namespace std::chrono_literals;
+using orvane::journal::testing::waitFor;
+using orvane::testing::ShellTest;
+using tarnix::MotionOutcome;
+
+constexpr int kPort = 4;
+
+class AnsweredDialogs final : public autorun::FileDialogs {
+public:
+    std::deque<std::optional<QString>> answers;
+    QList<autorun::FileDialogRequest> saves;
+
+    std::optional<QString> saveFileName(const autorun::FileDialogRequest& request) override
+    {
+        saves << request;
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<QString> openFileName(const autorun::FileDialogRequest&) override { return std::nullopt; }
+};
+
+class JournalWindowTest : public ShellTest {
+protected:
+    void start(int language, int port = 0)
+    {
+        writeInfo("Set Language", "Language", QString::number(language));
+        writeInfo("Port", "Com", QString::number(port));
+        createWindow(false);
+        autoRun = new autorun::AutoRunCommands(*window, &dialogs);
+        journal = new JournalWindow(*window, {settingsFolder.path(), &dialogs, {250ms, 60000ms}});
+        window->Form_Load();
+        presenter.shown.clear();
+    }
+    tarnix::BrellRun& component() const { return *window->BrellRun1(); }
+    AutoRunPanel& autoRunPanel() const { return window->autoRunPanel(); }
+    QString logFolder() const { return settingsFolder.filePath("logs"); }
+    std::vector<tarnix::MotionReport> logged() const { return readRecentMotions(logFolder(), 1000); }
+    QStringList loggedSources() const
+    {
+        QStringList sources;
+        for (const auto& entry : logged())
+            sources << entry.source;
+        return sources;
+    }
+    void pressIncrement(const QString& text)
+    {
+        component().findChild<QComboBox*>("CboRelativePos_0")->setEditText(text);
+        component().findChild<QPushButton*>("CmdRelativeAdd_0")->click();
+    }
+    // A project of X alone, from the initial position 0: `cycles` times one
+    // step of `millimetres` at speed 100, repeated twice.
+    void setUpProjectOfX(int cycles, const QString& millimetres)
+    {
+        AutoRunPanel& panel = autoRunPanel();
+        window->autoRunCommand();
+        panel.TxtTotalCyc->setText(QString::number(cycles));
+        for (int i = 1; i < orvane::kAxisCount; ++i)
+            panel.ChkAxis[std::size_t(i)]->setChecked(false);
+        panel.TxtStartPos[0]->setText("0");
+        const std::array<QString, 5> cells{"X-Axis", millimetres, "100", "0", "2"};
+        for (int c = 0; c < 5; ++c)
+            autoRun->table().setCellText(0, c + 1, cells[std::size_t(c)]);
+    }
+    // Stops the simulator of the port and starts another there, as after a
+    // power cut of the controller.
+    void restartSimulator(const QStringList& options)
+    {
+        simulators.back()->stop();
+        startSimulator(kPort, options);
+    }
+    void reconnect()
+    {
+        if (component().blnConnectStatus())
+            window->connectCommand(kPort - 1); // the connected port again: disconnects
+        window->connectCommand(kPort - 1);
+        ASSERT_TRUE(component().blnConnectStatus());
+    }
+
+    AnsweredDialogs dialogs;
+    autorun::AutoRunCommands* autoRun = nullptr; // children of the window
+    JournalWindow* journal = nullptr;
+};
+
+TEST_F(JournalWindowTest, MenuItemsAndPanelsSpeakBothLanguages)
+{
+    start(1);
+    auto* extend = window->findChild<QMenu*>("MnuExtend");
+    const QList<QAction*> items = extend->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[2]->objectName(), "MnuMotionLog");
+    EXPECT_EQ(items[3]->objectName(), "MnuPositionPlot");
+    EXPECT_EQ(items[2]->text(), "Motion log(&L)");
+    EXPECT_EQ(items[3]->text(), "Position plot(&P)");
+
+    items[2]->trigger();
+    EXPECT_TRUE(journal->logPanel()->isVisibleTo(window.get()));
+    EXPECT_TRUE(items[2]->isChecked());
+    EXPECT_EQ(journal->logPanel()->Caption(), "Motion Log");
+    EXPECT_EQ(journal->logView().CmdExportCsv->text(), "Export CSV…");
+    items[3]->trigger();
+    EXPECT_TRUE(journal->plotPanel()->isVisibleTo(window.get()));
+
+    window->languageCommand(0);
+    EXPECT_EQ(items[2]->text(), "运动日志(&L)");
+    EXPECT_EQ(items[3]->text(), "位置曲线(&P)");
+    EXPECT_EQ(journal->logPanel()->Caption(), "运动日志");
+    EXPECT_EQ(journal->plotPanel()->Caption(), "位置曲线");
+    EXPECT_EQ(journal->logView().CmdExportCsv->text(), "导出 CSV…");
+    EXPECT_EQ(journal->logView().CboLogSource->itemText(0), "全部");
+    EXPECT_EQ(journal->logView().GrdMotionLog->model()->headerData(OutcomeColumn, Qt::Horizontal).toString(), "结果");
+
+    journal->logPanel()->closeButton()->click();
+    EXPECT_FALSE(journal->logPanel()->isVisibleTo(window.get()));
+    EXPECT_FALSE(items[2]->isChecked());
+    items[3]->trigger();
+    EXPECT_FALSE(journal->plotPanel()->isVisibleTo(window.get()));
+    EXPECT_FALSE(items[3]->isChecked());
+    // Info.ini keeps exactly its two keys.
+    QFile info(infoPath());
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    EXPECT_EQ(info.readAll().count('='), 2);
+}
+
+TEST_F(JournalWindowTest, EveryMotionIsLoggedWithItsSourceAndExportedAsCsv)
+{
+    startSimulator(kPort, {"--time-scale", "50"});
+    start(1, kPort);
+    ASSERT_TRUE(component().blnConnectStatus());
+
+    pressIncrement("1");        // manual, 400 steps
+    component().RunStep(0, -200); // the host
+    pressIncrement("100.5");    // refused: beyond the travel
+    ASSERT_EQ(presenter.shown.size(), 1);
+    presenter.shown.clear();
+
+    // A project of one step, twice, from the initial position 0.
+    autoRunPanel().TxtProjectName->setText("样品, \"A\"");
+    setUpProjectOfX(1, "100");
+    autoRunPanel().CmdBeginAutoRun->click();
+    expectMessages({orvane::testing::information("The project is completed.")});
+
+    const QString project = "project 样品, \"A\"";
+    EXPECT_EQ(loggedSources(), QStringList({"manual", "host", "manual", project + " initial position",
+                                            project + " cycle 1 step 1 repetition 1",
+                                            project + " cycle 1 step 1 repetition 2"}));
+    const auto entries = logged();
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].outcome, MotionOutcome::Done);
+    EXPECT_EQ(entries[0].stepsAfter, 400);
+    EXPECT_EQ(entries[1].stepsBefore, 400);
+    EXPECT_EQ(entries[1].stepsAfter, 200);
+    EXPECT_EQ(entries[2].outcome, MotionOutcome::Refused);
+    EXPECT_EQ(entries[2].detail, "The target is larger than travel range. The operation is cancelled.");
+    EXPECT_EQ(entries[5].stepsAfter, 200);
+    EXPECT_EQ(component().motionSource(), "host"); // the run's tag ends with the run
+
+    // The panel, newest last, filtered to the project's moves.
+    window->findChild<QAction*>("MnuMotionLog")->trigger();
+    MotionLogPanel& view = journal->logView();
+    ASSERT_EQ(view.GrdMotionLog->model()->rowCount(), 6);
+    EXPECT_EQ(view.GrdMotionLog->model()->index(5, SourceColumn).data().toString(),
+              project + " cycle 1 step 1 repetition 2");
+    view.CboLogSource->setCurrentIndex(2); // project
+    EXPECT_EQ(view.GrdMotionLog->model()->rowCount(), 3);
+
+    const QString csvPath = settingsFolder.filePath("export.csv");
+    dialogs.answers = {csvPath};
+    view.CmdExportCsv->click();
+    ASSERT_EQ(dialogs.saves.size(), 1);
+    EXPECT_EQ(dialogs.saves[0].title, "Export the motion log");
+    EXPECT_EQ(dialogs.saves[0].filter, "CSV file(*.csv)|*.csv");
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[1].contains("\"project 样品, \"\"A\"\" initial position\"")) << rows[1].toStdString();
+
+    // Cancelled: nothing written; a file that cannot be written: said so.
+    view.CmdExportCsv->click();
+    const QString blocked = settingsFolder.filePath("no-such-folder/export.csv");
+    dialogs.answers = {blocked};
+    view.CmdExportCsv->click();
+    expectMessages({orvane::testing::information("The motion log could not be written to " + blocked + ".")});
+}
+
+TEST_F(JournalWindowTest, ACountChangedByARestartedControllerIsMarkedUntilHomedOrConfirmed)
+{
+    startSimulator(kPort, {"--time-scale", "50", "--position", "X:1200"});
+    start(1, kPort);
+    ASSERT_TRUE(component().blnConnectStatus());
+    TrustMarks& marks = journal->marks();
+    EXPECT_FALSE(marks.boxMark(0)->isVisible());
+
+    // Switched off and on: the controller counts from 0 again.
+    restartSimulator({"--time-scale", "50"});
+    reconnect();
+    EXPECT_TRUE(marks.boxMark(0)->isVisible());
+    EXPECT_FALSE(marks.boxMark(1)->isVisible()); // Y still stands where it stood
+    EXPECT_TRUE(marks.boxMark(0)->toolTip().contains("counted 0 steps, but 1200 steps had been confirmed"))
+        << marks.boxMark(0)->toolTip().toStdString();
+    EXPECT_TRUE(marks.manualMark()->isVisibleTo(window.get()));
+    EXPECT_EQ(marks.manualMark()->text(), "X");
+    EXPECT_EQ(component().lngStep(0), 0); // nothing moved because of it
+    window->languageCommand(0);
+    EXPECT_TRUE(marks.boxMark(0)->toolTip().startsWith("X：位置不可信")) << marks.boxMark(0)->toolTip().toStdString();
+    window->languageCommand(1);
+
+    // Homing clears it.
+    std::int16_t mode = 0;
+    component().RunZero(0, mode);
+    EXPECT_FALSE(marks.boxMark(0)->isVisible());
+    EXPECT_FALSE(marks.manualMark()->isVisibleTo(window.get()));
+
+    // Moved by something else while disconnected: the user confirms it.
+    restartSimulator({"--time-scale", "50", "--position", "X:500"});
+    reconnect();
+    ASSERT_TRUE(marks.boxMark(0)->isVisible());
+    presenter.answers = {tarnix::MessageAnswer::No};
+    marks.manualMark()->click();
+    EXPECT_TRUE(marks.boxMark(0)->isVisible());
+    presenter.answers = {tarnix::MessageAnswer::Yes};
+    marks.boxMark(0)->trigger();
+    EXPECT_FALSE(marks.boxMark(0)->isVisible());
+    ASSERT_EQ(presenter.shown.size(), 2);
+    EXPECT_EQ(presenter.shown[1].text, "Is the position of X (500 steps) right? Yes marks it trusted again.");
+    EXPECT_EQ(presenter.shown[1].buttons, tarnix::MessageButtons::YesNo);
+    presenter.shown.clear();
+}
+
+TEST_F(JournalWindowTest, AfterTheControllerWentAwayTheProjectStopsAndTheSamePortIsConnectedAgain)
+{
+    // The simulator hangs up halfway through the project's first move that
+    // goes anywhere (the move to the initial position, 0 steps, ends at once).
+    startSimulator(kPort, {"--fault", "hangup-in-motion"});
+    start(1, kPort);
+    ASSERT_TRUE(component().blnConnectStatus());
+    setUpProjectOfX(3, "10");
+    QElapsedTimer clock;
+    clock.start();
+    autoRunPanel().CmdBeginAutoRun->click();
+    EXPECT_LT(clock.elapsed(), 10000);
+    expectMessages({orvane::testing::information("The project is completed.")});
+    EXPECT_FALSE(window->flags().blnAutoRunning);
+    EXPECT_FALSE(component().blnConnectStatus());
+    EXPECT_EQ(component().lngStep(0), 0); // the last position read stays
+    EXPECT_EQ(window->handRunImage(), 3);
+    EXPECT_TRUE(window->statusText().startsWith("The controller on serial port 4 went away."))
+        << window->statusText().toStdString();
+    EXPECT_TRUE(window->statusText().endsWith("The running project was stopped."));
+    const auto failed = logged().back();
+    EXPECT_EQ(failed.outcome, MotionOutcome::Failed);
+    EXPECT_EQ(failed.cause, tarnix::MotionCause::DeviceLost);
+    EXPECT_EQ(failed.source, "project New Project cycle 1 step 1 repetition 1");
+
+    // The window answers while the attempts go on.
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    ticks.start(20);
+    waitFor([] { return false; }, 1500);
+    EXPECT_LT(longestGap, 500);
+    EXPECT_TRUE(journal->reconnection().policy().retrying());
+
+    // Back with another count: connected again, the axis marked, the project not resumed.
+    restartSimulator({"--position", "X:2000"});
+    ASSERT_TRUE(waitFor([&] { return component().blnConnectStatus(); }, 5000));
+    ticks.stop();
+    EXPECT_EQ(window->statusText(),
+              "Reconnected to the controller on serial port 4. The position of X changed: marked untrusted.");
+    EXPECT_EQ(window->handRunImage(), 8);
+    EXPECT_EQ(component().lngStep(0), 2000);
+    EXPECT_TRUE(journal->marks().boxMark(0)->isVisible());
+    EXPECT_FALSE(window->flags().blnAutoRunning);
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(simulators.back()->loggedCommands().filter(QRegularExpression("^X[+-]")).isEmpty());
+    EXPECT_TRUE(presenter.shown.isEmpty()); // the attempts showed no message
+}
+
+TEST_F(JournalWindowTest, TheHiddenPlotDrawsNothingAndTheShownOneAtMostTwentyTimesASecond)
+{
+    startSimulator(kPort, {"--position", "X:1200"}); // in real time
+    start(1, kPort);
+    window->show();
+    PositionPlotPanel& plot = journal->plotView();
+    for (int i = 0; i < 3; ++i)
+        component().RunStep(0, 100);
+    EXPECT_EQ(plot.refreshCount(), 0);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_DOUBLE_EQ(journal->journal().trace().points(0, now).back().position, 1500 * 0.0025);
+
+    window->findChild<QAction*>("MnuPositionPlot")->trigger();
+    EXPECT_EQ(plot.refreshCount(), 1); // drawn once as it came up
+    // A move of about one second.
+    const int before = plot.refreshCount();
+    QElapsedTimer clock;
+    clock.start();
+    component().RunStep(0, 3000);
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    const int drawn = plot.refreshCount() - before;
+    EXPECT_GT(seconds, 0.5);
+    EXPECT_LE(drawn, int(seconds * 20) + 2);
+    EXPECT_GE(drawn, int(seconds * 10));
+}
+
+} // namespace
+} // namespace orvane::journal

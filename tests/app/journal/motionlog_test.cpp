@@ -1,0 +1,289 @@
+// The motion log: entries of every source and outcome as JSON lines and as
+// the panel's cells, the daily files with a line cut short by a crash and
+// the size bound, and the CSV export.
+
+#include "journaltesting.h"
+
+#include "journal/logic/journaltexts.h"
+#include "journal/logic/motioncsv.h"
+#include "journal/logic/motionlogfile.h"
+#include "journal/logic/motionlogline.h"
+#include "journal/logic/motionlogmodel.h"
+#include "journal/logic/motionsource.h"
+
+#include <QDir>
+#include <cmath>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace orvane::journal::testing {
+namespace {
+
+using tarnix::MotionCause;
+using tarnix::MotionKind;
+using tarnix::MotionOutcome;
+using tarnix::MotionReport;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void appendBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(bytes);
+}
+
+TEST(MotionLogEntry, EverySourceAndOutcomeSurvivesTheLineAndReadsInBothLanguages)
+{
+    struct Case {
+        QString source;
+        MotionKind kind;
+        MotionOutcome outcome;
+        MotionCause cause;
+        QString detail;
+        SourceKind sourceKind;
+        const char* sourceEn;
+        const char* sourceZh;
+        const char* outcomeEn;
+        const char* outcomeZh;
+        const char* detailEn;
+        const char* detailZh;
+    };
+    const QString refusal = QStringLiteral("The target is larger than travel range. The operation is cancelled.");
+    const Case cases[] = {
+        {"manual", MotionKind::Move, MotionOutcome::Done, MotionCause::None, {}, SourceKind::Manual, "manual", "手动",
+         "done", "完成", "", ""},
+        {"project 样品, \"A\" cycle 2 step 3 repetition 4", MotionKind::Move, MotionOutcome::Stopped,
+         MotionCause::None, {}, SourceKind::Project, "project 样品, \"A\" cycle 2 step 3 repetition 4",
+         "方案 样品, \"A\" 第2循环 第3步 第4次", "stopped", "已停止", "", ""},
+        {"project Night initial position", MotionKind::Move, MotionOutcome::Done, MotionCause::None, {},
+         SourceKind::Project, "project Night initial position", "方案 Night 初始位置", "done", "完成", "", ""},
+        {"script nightly.py", MotionKind::Homing, MotionOutcome::Failed, MotionCause::ControllerError, "ERR1",
+         SourceKind::Script, "script nightly.py", "脚本 nightly.py", "failed", "失败",
+         "the controller answered an error: ERR1", "控制器报错：ERR1"},
+        {"host", MotionKind::Move, MotionOutcome::Failed, MotionCause::DeviceLost, "Input/output error",
+         SourceKind::Host, "host", "主机", "failed", "失败", "the device went away: Input/output error",
+         "设备已断开：Input/output error"},
+        {"host", MotionKind::Move, MotionOutcome::Failed, MotionCause::NoAnswer, {}, SourceKind::Host, "host", "主机",
+         "failed", "失败", "no answer from the controller", "控制器无应答"},
+        {"manual", MotionKind::Move, MotionOutcome::Refused, MotionCause::Message, refusal, SourceKind::Manual,
+         "manual", "手动", "refused", "被拒绝", refusal.toUtf8().constData(), refusal.toUtf8().constData()},
+        {"remote client 7", MotionKind::Move, MotionOutcome::Refused, MotionCause::Busy, {}, SourceKind::Host,
+         "remote client 7", "remote client 7", "refused", "被拒绝", "the controller was busy", "控制器忙"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        MotionReport report = doneMove();
+        report.source = c.source;
+        report.kind = c.kind;
+        report.outcome = c.outcome;
+        report.cause = c.cause;
+        report.detail = c.detail;
+        const QByteArray line = motionLogLine(report);
+        EXPECT_TRUE(line.endsWith('\n'));
+        EXPECT_EQ(line.count('\n'), 1); // one entry, one line
+        const auto read = parseMotionLogLine(line);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, report);
+        EXPECT_EQ(sourceKind(c.source), c.sourceKind);
+
+        const QStringList english = logCells(report, true);
+        const QStringList chinese = logCells(report, false);
+        EXPECT_EQ(english[SourceColumn], QString::fromUtf8(c.sourceEn));
+        EXPECT_EQ(chinese[SourceColumn], QString::fromUtf8(c.sourceZh));
+        EXPECT_EQ(english[OutcomeColumn], QString::fromUtf8(c.outcomeEn));
+        EXPECT_EQ(chinese[OutcomeColumn], QString::fromUtf8(c.outcomeZh));
+        EXPECT_EQ(english[DetailColumn], QString::fromUtf8(c.detailEn));
+        EXPECT_EQ(chinese[DetailColumn], QString::fromUtf8(c.detailZh));
+    }
+}
+
+TEST(MotionLogEntry, CellsShowTimeAxisAndPositionsInTheAxisUnit)
+{
+    MotionReport report = doneMove(utcMs(1, 23, 59, 59, 7));
+    report.axis = 4;
+    report.stageType = 3;
+    report.positionBefore = -0.25;
+    report.positionAfter = 0.5;
+    EXPECT_EQ(logCells(report, true),
+              QStringList({"2024-05-01 23:59:59.007", "1", "T1", "move", "manual", "done", "0", "400", "-0.25000",
+                           "0.50000", "degree", "400", "100", ""}));
+    EXPECT_EQ(logCells(report, false)[UnitColumn], QStringLiteral("度"));
+    EXPECT_EQ(logColumns(false).size(), logColumnCount());
+    EXPECT_EQ(logColumns(false)[0], QStringLiteral("时间（UTC）"));
+    // The line says when in UTC with milliseconds.
+    EXPECT_TRUE(motionLogLine(report).contains("\"time\":\"2024-05-01T23:59:59.007Z\""));
+}
+
+TEST(MotionLogEntry, EscapedTextsAndUnknownPositionsSurviveTheLine)
+{
+    MotionReport report = doneMove();
+    report.detail = QStringLiteral("a\\b \"c\"\n\td\x01 路径");
+    report.positionBefore = std::nan("");
+    const QByteArray line = motionLogLine(report);
+    EXPECT_EQ(line.count('\n'), 1);
+    EXPECT_TRUE(line.contains("\"position_before\":null"));
+    const auto read = parseMotionLogLine(line);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->detail, report.detail);
+    EXPECT_TRUE(std::isnan(read->positionBefore));
+    EXPECT_EQ(read->positionAfter, 1.0);
+}
+
+TEST(MotionLogEntry, ForeignOrCutLinesAreNoEntries)
+{
+    const QByteArray whole = motionLogLine(doneMove());
+    for (const QByteArray& line : {whole.left(whole.size() / 2), QByteArray("{}"), QByteArray("not json"),
+                                   QByteArray(whole).replace("\"done\"", "\"maybe\""),
+                                   QByteArray(whole).replace("\"port\":1", "\"port\":\"1\"")})
+        EXPECT_FALSE(parseMotionLogLine(line).has_value()) << line.toStdString();
+}
+
+TEST(MotionLogFiles, OneFilePerDayOneLinePerEntryAndACutLineIsSkipped)
+{
+    QTemporaryDir folder;
+    const QString logs = folder.filePath("logs");
+    {
+        MotionLogWriter writer(logs);
+        ASSERT_TRUE(writer.append(doneMove(utcMs(1, 23, 59, 59))));
+        ASSERT_TRUE(writer.append(doneMove(utcMs(2, 0, 0, 1))));
+    }
+    EXPECT_EQ(motionLogFiles(logs), QStringList({"motion-2024-05-01.jsonl", "motion-2024-05-02.jsonl"}));
+    const QString second = QDir(logs).filePath("motion-2024-05-02.jsonl");
+    EXPECT_EQ(fileBytes(second), motionLogLine(doneMove(utcMs(2, 0, 0, 1))));
+
+    // A crash in the middle of a write leaves half a line.
+    const QByteArray cut = motionLogLine(doneMove(utcMs(2, 0, 0, 2))).left(40);
+    appendBytes(second, cut);
+    MotionLogRead read = readMotionLogFile(second);
+    EXPECT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.skippedLines, 1);
+
+    // The next run appends after it on a line of its own: nothing more is lost.
+    {
+        MotionLogWriter writer(logs);
+        ASSERT_TRUE(writer.append(doneMove(utcMs(2, 0, 0, 3))));
+    }
+    read = readMotionLogFile(second);
+    ASSERT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(read.entries[1].endedMs, utcMs(2, 0, 0, 3));
+    EXPECT_EQ(read.skippedLines, 1);
+
+    const auto recent = readRecentMotions(logs, 2);
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].endedMs, utcMs(2, 0, 0, 1));
+    EXPECT_EQ(recent[1].endedMs, utcMs(2, 0, 0, 3));
+}
+
+TEST(MotionLogFiles, TheSizeBoundRemovesTheOldestDaysFirstButNeverToday)
+{
+    QTemporaryDir folder;
+    const qint64 lineSize = motionLogLine(doneMove()).size();
+    // Room for five entries.
+    MotionLogWriter writer(folder.path(), 5 * lineSize);
+    for (int day = 1; day <= 4; ++day) {
+        ASSERT_TRUE(writer.append(doneMove(utcMs(day, 10, 0, 0))));
+        ASSERT_TRUE(writer.append(doneMove(utcMs(day, 11, 0, 0))));
+    }
+    // Eight entries written: day 1 went at the sixth entry, day 2 at the eighth.
+    EXPECT_EQ(motionLogFiles(folder.path()), QStringList({"motion-2024-05-03.jsonl", "motion-2024-05-04.jsonl"}));
+
+    // A single day above the bound is kept: it is the file being written.
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(writer.append(doneMove(utcMs(5, 12, 0, i))));
+    EXPECT_EQ(motionLogFiles(folder.path()), QStringList({"motion-2024-05-05.jsonl"}));
+    EXPECT_EQ(readMotionLogFile(QDir(folder.path()).filePath("motion-2024-05-05.jsonl")).entries.size(), 6u);
+}
+
+TEST(MotionLogFiles, AnUnwritableFolderIsReportedNotThrown)
+{
+    QTemporaryDir folder;
+    QFile blocker(folder.filePath("logs"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    MotionLogWriter writer(folder.filePath("logs"));
+    EXPECT_FALSE(writer.append(doneMove()));
+}
+
+TEST(MotionLogCsv, ChineseTextsCommasAndQuotesSurviveWithAHeaderRow)
+{
+    MotionReport quoted = doneMove(utcMs(1, 8, 0, 0));
+    quoted.source = QStringLiteral("project 样品, \"A\" cycle 1 step 2 repetition 1");
+    MotionReport refused = doneMove(utcMs(1, 8, 0, 1));
+    refused.outcome = MotionOutcome::Refused;
+    refused.cause = MotionCause::Message;
+    refused.detail = QStringLiteral("运行目标大于行程，操作取消！\nsecond line");
+    const QByteArray csv = motionLogCsv({quoted, refused}, false);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(csv.mid(3));
+    const QStringList rows = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 4); // header, two entries, and the end of the last line
+    EXPECT_EQ(rows[0], logColumns(false).join(u','));
+    EXPECT_EQ(rows[1],
+              QStringLiteral("2024-05-01 08:00:00.000,1,X,移动,\"方案 样品, \"\"A\"\" 第1循环 第2步 第1次\",完成,"
+                             "0,400,0.000,1.000,毫米,400,100,"));
+    EXPECT_TRUE(rows[2].contains(QStringLiteral(",手动,被拒绝,")));
+    EXPECT_TRUE(rows[2].endsWith(QStringLiteral(",\"运行目标大于行程，操作取消！\nsecond line\""))) << rows[2].toStdString();
+    EXPECT_TRUE(rows[3].isEmpty());
+}
+
+TEST(MotionLogModel, NewestLastFilteredByAxisAndSourceAndTheOldestTenthGoesWhenFull)
+{
+    MotionLogModel model(3); // a tenth of three: one entry at a time
+    std::vector<MotionReport> entries;
+    const QString sources[] = {"manual", "host", "project P cycle 1 step 1 repetition 1", "script s"};
+    for (int i = 0; i < 4; ++i) {
+        MotionReport entry = doneMove(utcMs(1, 9, 0, i));
+        entry.axis = std::int16_t(i % 2);
+        entry.source = sources[i];
+        entries.push_back(entry);
+    }
+    model.setEntries({entries[0], entries[1]});
+    model.add(entries[2]);
+    model.add(entries[3]); // the oldest goes: room for three
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.entry(0).source, sources[1]);
+    EXPECT_EQ(model.entry(2).source, sources[3]);
+
+    MotionLogFilter filter(model);
+    filter.setAxis(1);
+    EXPECT_EQ(filter.rowCount(), 2);
+    filter.setSource(SourceKind::Script);
+    ASSERT_EQ(filter.rowCount(), 1);
+    filter.setAxis(std::nullopt);
+    filter.setSource(std::nullopt);
+    const auto shown = filter.shownEntries();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.front().source, sources[1]);
+    EXPECT_EQ(shown.back().source, sources[3]);
+
+    model.setEnglish(false);
+    EXPECT_EQ(model.headerData(OutcomeColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("结果"));
+    EXPECT_EQ(model.data(model.index(0, SourceColumn), Qt::DisplayRole).toString(), QStringLiteral("主机"));
+
+    MotionLogModel large(20);
+    for (int i = 0; i < 21; ++i)
+        large.add(doneMove(utcMs(2, 9, 0, i)));
+    ASSERT_EQ(large.rowCount(), 19); // full at 20: the oldest two went together
+    EXPECT_EQ(large.entry(0).endedMs, utcMs(2, 9, 0, 2));
+}
+
+TEST(MotionSource, ProjectPlacesReadBackFromTheirTags)
+{
+    const ProjectPlace places[] = {{"Night run 2", 3, 12, 1}, {"样品 cycle 9 step 9", 1, 1, 1}, {"Night", 0, 0, 0}};
+    for (const ProjectPlace& place : places) {
+        const QString tag = projectSource(place);
+        EXPECT_EQ(sourceKind(tag), SourceKind::Project);
+        EXPECT_EQ(projectPlace(tag), place) << tag.toStdString();
+    }
+    EXPECT_EQ(sourceKind(scriptSource("nightly")), SourceKind::Script);
+    EXPECT_FALSE(projectPlace("script x").has_value());
+}
+
+} // namespace
+} // namespace orvane::journal::testing

@@ -1,0 +1,82 @@
+// The reconnect policy: an attempt every interval after the loss, one at a
+// time, until the device is back or the limit has passed.
+
+#include "journaltesting.h"
+
+#include "journal/logic/reconnectpolicy.h"
+
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace orvane::journal::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ReconnectPolicy, AttemptsEveryIntervalUntilTheDeviceIsBack)
+{
+    ReconnectPolicy policy({50ms, 5000ms});
+    QElapsedTimer sinceLoss;
+    std::vector<qint64> attempts;
+    QObject::connect(&policy, &ReconnectPolicy::attemptDue, [&](int port) {
+        EXPECT_EQ(port, 3);
+        attempts.push_back(sinceLoss.elapsed());
+        policy.attemptEnded(attempts.size() == 4); // back at the fourth
+    });
+    QSignalSpy back(&policy, &ReconnectPolicy::reconnected);
+    QSignalSpy waiting(&policy, &ReconnectPolicy::waiting);
+    sinceLoss.start();
+    policy.deviceLost(3);
+    EXPECT_TRUE(policy.retrying());
+    ASSERT_TRUE(waitFor([&] { return back.size() == 1; }, 3000));
+    ASSERT_EQ(attempts.size(), 4u);
+    // A coarse timer may fire a little early, never much.
+    for (std::size_t i = 0; i < attempts.size(); ++i)
+        EXPECT_GE(attempts[i], qint64(45 * (i + 1))) << i;
+    EXPECT_EQ(waiting.size(), 4); // after the loss and after each failed attempt
+    EXPECT_FALSE(policy.retrying());
+}
+
+TEST(ReconnectPolicy, GivesUpAfterTheLimitAndASlowAttemptDoesNotStackAnother)
+{
+    ReconnectPolicy policy({20ms, 300ms});
+    int attempts = 0;
+    bool inside = false;
+    QObject::connect(&policy, &ReconnectPolicy::attemptDue, [&] {
+        EXPECT_FALSE(inside); // one at a time
+        inside = true;
+        ++attempts;
+        // An attempt that waits for an answer lets the event loop run.
+        QEventLoop wait;
+        QTimer::singleShot(60, &wait, &QEventLoop::quit);
+        wait.exec();
+        inside = false;
+        policy.attemptEnded(false);
+    });
+    QSignalSpy gaveUp(&policy, &ReconnectPolicy::gaveUp);
+    policy.deviceLost(1);
+    ASSERT_TRUE(waitFor([&] { return gaveUp.size() == 1; }, 3000));
+    EXPECT_GE(attempts, 2);
+    EXPECT_LE(attempts, 6); // about 300 ms / 60 ms
+    EXPECT_EQ(policy.secondsLeft(), 0);
+}
+
+TEST(ReconnectPolicy, CancelEndsTheAttempts)
+{
+    ReconnectPolicy policy({10ms, 5000ms});
+    int attempts = 0;
+    QObject::connect(&policy, &ReconnectPolicy::attemptDue, [&] { ++attempts; policy.attemptEnded(false); });
+    policy.deviceLost(1);
+    EXPECT_EQ(policy.secondsLeft(), 5);
+    waitFor([&] { return attempts >= 2; }, 2000);
+    policy.cancel();
+    const int seen = attempts;
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(attempts, seen);
+    EXPECT_FALSE(policy.retrying());
+}
+
+} // namespace
+} // namespace orvane::journal::testing
