@@ -103,8 +103,9 @@ void JournalWindow::createPanels()
         container->SetStyle(CoolToolBar::kRaisedStyle);
         container->hide();
         content->setParent(container);
-        content->setGeometry(px(kContentMargin), px(CoolToolBar::kCaptionBarTwips + kContentMargin),
-                             px(width - 2 * kContentMargin), px(height - CoolToolBar::kCaptionBarTwips - 2 * kContentMargin));
+        content->setGeometry(tarnix::twipsRect(kContentMargin, CoolToolBar::kCaptionBarTwips + kContentMargin,
+                                               width - 2 * kContentMargin,
+                                               height - CoolToolBar::kCaptionBarTwips - 2 * kContentMargin));
         return container;
     };
     m_logView = new MotionLogPanel(m_journal->model());

@@ -75,7 +75,6 @@ MessageAnswer StageController::show(MessageId id, const QString& argument) const
     m_motions.messageShown(message);
     if (!m_sink)
         return MessageAnswer::Ok;
-    const Message message = componentMessage(id, english(), argument);
     qCDebug(lcController) << "message" << message.text;
     const MessageAnswer answer = m_sink(message);
     qCDebug(lcController) << "answered" << static_cast<int>(answer);
