@@ -48,14 +48,6 @@ QString historyKey(QStringView listName, int position) { return listName.toStrin
 
 } // namespace
 
-QString parameterFileName(int port) { return QStringLiteral("BrellParameter%1.ini").arg(port); }
-
-QString parameterFilePath(const QString& folder, int port)
-{
-    const bool endsWithSeparator = folder.endsWith(u'/') || folder.endsWith(u'\\');
-    return folder + (endsWithSeparator ? QString() : QStringLiteral("/")) + parameterFileName(port);
-}
-
 QString axisSection(int axis) { return QStringLiteral("Dimension%1").arg(axis + 1); }
 
 std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, const QString& filePath)
