@@ -19,8 +19,8 @@
 #include "autorunengine.h"
 #include "brellrundevice.h"
 
-#include "profilefile.h"
 #include "headlesshost.h"
+#include "profilefile.h"
 #include "simulatorprocess.h"
 
 #include <tarnix/brellrun.h>

@@ -5,9 +5,9 @@
 
 #include <tarnix/brellrun.h>
 
-#include "pages/axisdisplay.h"
 #include "controllerlimits.h"
 #include "logic/controller/stagecontroller.h"
+#include "pages/axisdisplay.h"
 
 #include <array>
 

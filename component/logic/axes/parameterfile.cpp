@@ -1,7 +1,7 @@
 #include "logic/axes/parameterfile.h"
 
-#include "profilefile.h"
 #include "numbers.h"
+#include "profilefile.h"
 
 #include <cmath>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "componentfixture.h"
 #include "settingspaneldriver.h"
 
-#include "logic/axes/axisrecord.h"
-#include "pages/widgettwips.h"
 #include "brellrun/componenttesting.h"
+#include "logic/axes/axisrecord.h"
 #include "logic/link/serialportmap.h"
+#include "pages/widgettwips.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
