@@ -22,6 +22,7 @@
 
 #include "headlesshost.h"
 #include "machineload.h"
+#include "profilefile.h"
 #include "simulatorprocess.h"
 
 #include <tarnix/brellrun.h>

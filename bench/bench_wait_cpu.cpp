@@ -6,11 +6,11 @@
 // Prints each in percent.
 
 #include "benchlink.h"
-#include "profilefile.h"
 #include "headlesshost.h"
 #include "logic/link/protocol.h"
 #include "machineload.h"
 #include "processtimes.h"
+#include "profilefile.h"
 
 #include <tarnix/brellrun.h>
 

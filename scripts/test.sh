@@ -21,7 +21,8 @@ run_config() {
     local name="$1" build="$2"
     shift 2
     echo "== $name configuration in $build"
-    cmake -S "$root" -B "$build" -G Ninja "$@"
+    # A warning is an error here: the code stays clean of every warning the build enables.
+    cmake -S "$root" -B "$build" -G Ninja -DTARNIX_WERROR=ON "$@"
     cmake --build "$build" -j"$jobs"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs" || failed+=("$name")
 }

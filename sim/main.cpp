@@ -1,16 +1,19 @@
 // brellsim: the six-axis stepper controller on a pseudo-terminal, for tests,
 // benchmarks and trying the programs without the hardware.
 
-#include "profilefile.h"
 #include "controllerline.h"
 #include "controllermodel.h"
+#include "demoparameterfile.h"
 #include "logic/link/serialportmap.h"
+#include "parameterfilename.h"
+#include "profilefile.h"
 #include "pseudoterminal.h"
 #include "simoptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
@@ -181,6 +184,14 @@ int main(int argc, char* argv[])
     if (log.failed(options->logFile)) {
         std::fprintf(stderr, "cannot write the log %s\n", qPrintable(options->logFile));
         return 1;
+    }
+
+    if (options->demoParameters) {
+        const QString file = tarnix::parameterFilePath(options->folder, options->port);
+        if (!QFileInfo::exists(file) && !tarnix::writeDemoParameterFile(options->folder, options->port)) {
+            std::fprintf(stderr, "cannot write the demo parameter file %s\n", qPrintable(file));
+            return 1;
+        }
     }
 
     sigset_t waitMask;

@@ -50,7 +50,10 @@ std::optional<SimOptions> parseOptions(
     const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("Initial position, e.g. X:1200 (axis letters X Y Z r t T; repeatable)."), QStringLiteral("axis:steps"));
     const QCommandLineOption limit(QStringLiteral("limit"), QStringLiteral("Hardware limits, e.g. X:-1000:50000 (repeatable)."), QStringLiteral("axis:low:high"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Log every command received with its time."), QStringLiteral("file"));
-    parser.addOptions({port, folder, timeScale, pace, fault, faultOn, speed, position, limit, log});
+    const QCommandLineOption demoParameters(QStringLiteral("demo-parameters"),
+        QStringLiteral("When the port has no parameter file in the folder, write the demo one (a translation stage on X, "
+                       "a rotary stage on Y, a goniometer stage on Z) there, as Orvane --demo does. Needs --port."));
+    parser.addOptions({port, folder, timeScale, pace, fault, faultOn, speed, position, limit, log, demoParameters});
 
     const auto fail = [&](const QString& text) {
         *message = text + u'\n' + parser.helpText();
@@ -98,6 +101,9 @@ std::optional<SimOptions> parseOptions(
         options.limits.push_back({values->first, TravelLimit{values->second[0], values->second[1]}});
     }
     options.logFile = parser.value(log);
+    options.demoParameters = parser.isSet(demoParameters);
+    if (options.demoParameters && options.port == 0)
+        return fail(QStringLiteral("--demo-parameters needs --port"));
     return options;
 }
 

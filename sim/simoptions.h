@@ -22,6 +22,9 @@ struct SimOptions {
     std::vector<std::pair<int, std::int64_t>> positions;
     std::vector<std::pair<int, TravelLimit>> limits;
     QString logFile;     // one line per command received, when given
+    // Write the demo parameter file of the port into the folder when it has
+    // none, so a host of the component finds configured axes at once.
+    bool demoParameters = false;
 };
 
 // Parses the arguments (program name first). Returns nothing when there is

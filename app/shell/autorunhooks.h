@@ -12,7 +12,7 @@
 //
 // When the build has a target orvane_autorun, Orvane links it and calls
 //     void orvane::attachAutoRun(orvane::FrmMain& window);
-// declared in "autorun/attach.h", once the window is built and before the
+// declared in "autorun/panel/attach.h", once the window is built and before the
 // start-up runs; it may install an AutoRunHooks with setAutoRunHooks().
 
 namespace orvane {

@@ -1,36 +1,19 @@
 #include "shell/simulatorstart.h"
 
 #include "numbers.h"
+#include "parameterfilename.h"
 #include "profilefile.h"
 #include "shell/settingsfile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
-#include <vector>
 
 namespace orvane {
 namespace {
 
 constexpr int kHighestPort = 16;
 constexpr int kStartTimeoutMs = 5000;
-
-using Keys = std::vector<std::pair<const char*, const char*>>;
-
-// 1.8° motors, subdivision 8; the increment history offers a first move.
-const Keys kTranslationStage{{"Type", "1"}, {"RunUnit", "0"}, {"MotorAngle", "0"}, {"Pitch", "4"},
-                             {"ChuanDongVal", "0"}, {"XiFen", "0"}, {"Travel", "100"}, {"RelativePos1", "1"}};
-const Keys kRotaryStage{{"Type", "2"}, {"RunUnit", "1"}, {"MotorAngle", "0"}, {"Pitch", "0"},
-                        {"ChuanDongVal", "180"}, {"XiFen", "0"}, {"Travel", "0"}, {"RelativePos1", "10"}};
-const Keys kGoniometerStage{{"Type", "3"}, {"RunUnit", "1"}, {"MotorAngle", "0"}, {"Pitch", "0"},
-                            {"ChuanDongVal", "180"}, {"XiFen", "0"}, {"Travel", "25"}, {"Zero", "0"},
-                            {"LowTravel", "0"}, {"HighTravel", "0"}, {"RelativePos1", "1"}};
-
-QString parameterFile(const QString& folder, int port)
-{
-    return QDir(folder).filePath(QStringLiteral("BrellParameter%1.ini").arg(port));
-}
 
 std::optional<std::int16_t> whole16(const QString& text)
 {
@@ -63,22 +46,8 @@ DemoPlan planDemo(const QString& folder)
         plan.language = language.value_or(1);
     }
     plan.startSimulator = !portIsConfigured(folder, plan.port);
-    plan.writeParameters = plan.startSimulator && !QFileInfo::exists(parameterFile(folder, plan.port));
+    plan.writeParameters = plan.startSimulator && !QFileInfo::exists(tarnix::parameterFilePath(folder, plan.port));
     return plan;
-}
-
-bool writeDemoParameterFile(const QString& folder, int port)
-{
-    std::vector<tarnix::ProfileValue> values;
-    int axis = 0;
-    for (const Keys* keys : {&kTranslationStage, &kRotaryStage, &kGoniometerStage}) {
-        const QString section = QStringLiteral("Dimension%1").arg(++axis);
-        for (const auto& [key, value] : *keys)
-            values.push_back({section, QLatin1String(key), QLatin1String(value)});
-    }
-    // One replace: the file is written only when missing, so a start stopped
-    // halfway must not leave a part of it for good.
-    return tarnix::WriteIniValues(values, parameterFile(folder, port));
 }
 
 SimulatorChild::~SimulatorChild() { stop(); }

@@ -5,6 +5,8 @@
 // folder, as a child process that ends with the application, and a small
 // demo parameter file is written for that port when it has none yet.
 
+#include "demoparameterfile.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -26,9 +28,8 @@ bool portIsConfigured(const QString& folder, int port);
 // What the demo start does in the folder, from its files.
 DemoPlan planDemo(const QString& folder);
 
-// The parameter file of the port: a translation stage on X, a rotary stage on
-// Y and a goniometer stage on Z. False when it could not be written.
-bool writeDemoParameterFile(const QString& folder, int port);
+// The demo parameter file of the port (demoparameterfile.h).
+using tarnix::writeDemoParameterFile;
 
 // The simulator as a child process.
 class SimulatorChild {

@@ -2,11 +2,11 @@
 
 #include "brellrun_p.h"
 
-#include "pages/settingspage.h"
-#include "pages/fonts.h"
-#include "pages/widgettwips.h"
 #include "pages/componenttexts.h"
+#include "pages/fonts.h"
 #include "pages/manualpage.h"
+#include "pages/settingspage.h"
+#include "pages/widgettwips.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -5,10 +5,10 @@
 
 #include <tarnix/brellrun.h>
 
-#include "pages/axisdisplay.h"
 #include "controllerlimits.h"
 #include "logic/controller/stagecontroller.h"
 #include "logic/controller/componentmessages.h"
+#include "pages/axisdisplay.h"
 
 #include <array>
 #include <optional>

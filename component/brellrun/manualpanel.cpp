@@ -4,9 +4,9 @@
 
 #include "brellrun_p.h"
 
-#include "pages/settingspage.h"
 #include "pages/listboxes.h"
 #include "pages/manualpage.h"
+#include "pages/settingspage.h"
 
 #include <QComboBox>
 #include <QFrame>

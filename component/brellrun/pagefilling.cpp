@@ -2,9 +2,9 @@
 
 #include "brellrun_p.h"
 
-#include "pages/settingspage.h"
 #include "pages/componenttexts.h"
 #include "pages/manualpage.h"
+#include "pages/settingspage.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "axisdisplay.h"
 
+#include "pages/componenttexts.h"
 #include "pages/displayformats.h"
-#include "componenttexts.h"
 
 #include <cmath>
 

@@ -97,8 +97,8 @@ QString speedSampleText(std::int16_t runUnit, bool english)
 QString settingsTitle(int axis, bool english)
 {
     const QString caption = axisCaption(axis, english);
-    return english ? caption + QStringLiteral(" Parameters Settings")
-                   : QStringLiteral("控制器") + caption + QStringLiteral("参数设置");
+    return english ? QString(caption + QStringLiteral(" Parameters Settings"))
+                   : QString(QStringLiteral("控制器") + caption + QStringLiteral("参数设置"));
 }
 
 QStringList stageTypeList(bool english)

@@ -1,10 +1,10 @@
 #include "pages/manualpage.h"
 
 #include "logic/axes/axisrecord.h"
+#include "pages/componenttexts.h"
 #include "pages/fonts.h"
 #include "pages/listboxes.h"
 #include "pages/widgettwips.h"
-#include "componenttexts.h"
 
 #include <QApplication>
 #include <QComboBox>

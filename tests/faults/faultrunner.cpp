@@ -6,8 +6,8 @@
 #include "faultmatrix.h"
 
 #include "autorunengine.h"
-#include "brellrundevice.h"
 #include "brellrun/componenttesting.h"
+#include "brellrundevice.h"
 #include "fakepanel.h"
 #include "logic/axes/parameterfile.h"
 #include "logic/link/openfailure.h"

@@ -30,7 +30,7 @@ void checkComponentReading(const QString& text)
         FUZZ_CHECK(sameDouble(*value, leading));
     const QString padded = QStringLiteral(" \n\t") + text + QStringLiteral("\t \n");
     FUZZ_CHECK(component::isNumber(padded) == number);
-    FUZZ_CHECK(sameDouble(component::leadingValue(QStringLiteral(" \n\t") + text), leading));
+    FUZZ_CHECK(sameDouble(component::leadingValue(QString(QStringLiteral(" \n\t") + text)), leading));
 }
 
 // Written with at most 15 significant digits: the text reads back to a double

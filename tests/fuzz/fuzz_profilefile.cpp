@@ -153,7 +153,7 @@ void checkWrite(const Original& original, const QString& section, const QString&
     for (std::size_t i = prefix; i < after.size() - suffix; ++i) {
         const FileLine& line = after[i];
         const bool lastLineEnded = removed == 1 && i == prefix && prefix + 1 == before.size()
-            && before[prefix].end.isEmpty() && (line.text + line.end).startsWith(before[prefix].text);
+            && before[prefix].end.isEmpty() && QString(line.text + line.end).startsWith(before[prefix].text);
         const bool added = line.text == sectionLine || keyOf(line.text) == entry.second;
         FUZZ_CHECK(lastLineEnded || added);
     }

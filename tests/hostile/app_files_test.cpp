@@ -49,7 +49,7 @@ TEST_F(HostileSettingsFileTest, StartUpReadsWhatTheFileMeansOrStartsInChineseWit
     const QByteArray megabyte(1 << 20, '1');
     const QByteArray forty(40, '9');
     auto language = [&](const QByteArray& value) {
-        return QByteArray(english).replace("Language=1", "Language=" + value);
+        return QByteArray(english).replace("Language=1", QByteArray("Language=" + value));
     };
     const struct {
         const char* name;
@@ -79,7 +79,7 @@ TEST_F(HostileSettingsFileTest, StartUpReadsWhatTheFileMeansOrStartsInChineseWit
         {"-inf", language("-inf"), 0},
         {"40 digits", language(forty), 0},
         {"hexadecimal", language("0x1"), 0},
-        {"Com of 40 digits", QByteArray(english).replace("Com=0", "Com=" + forty), 0},
+        {"Com of 40 digits", QByteArray(english).replace("Com=0", QByteArray("Com=" + forty)), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

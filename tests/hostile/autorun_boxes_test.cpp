@@ -136,7 +136,7 @@ TEST(HostileNumberText, NumbersBeyondADoubleReadAsInfiniteOrZeroNeverAsAnotherNu
     for (const auto& c : cases) {
         SCOPED_TRACE(hostile::shown(c.text));
         EXPECT_EQ(asNumber(c.text), c.value);
-        EXPECT_EQ(leadingValue(c.text + u'x'), c.value);
+        EXPECT_EQ(leadingValue(QString(c.text + u'x')), c.value);
     }
     EXPECT_EQ(wholeText32(QString(32767, u'7')), std::nullopt);
 }

@@ -10,9 +10,9 @@
 #include "componentfixture.h"
 #include "settingspaneldriver.h"
 
-#include "profilefile.h"
 #include "brellrun/componenttesting.h"
 #include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <QComboBox>
 #include <QDir>

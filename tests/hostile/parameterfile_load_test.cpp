@@ -69,8 +69,8 @@ TEST_F(HostileParameterFileTest, AConnectionTakesWhatTheFileMeansOrSaysWhyItCann
     const QByteArray x = translationStageSection();
     const QByteArray megabyte(1 << 20, 'x');
     const QByteArray forty(40, '9');
-    auto withKey = [&](const char* line) { return x + line + "\r\n"; };
-    auto goniometerWith = [](const QByteArray& line) {
+    auto withKey = [&](const char* line) -> QByteArray { return x + line + "\r\n"; };
+    auto goniometerWith = [](const QByteArray& line) -> QByteArray {
         return "[Dimension1]\r\nType=3\r\nRunUnit=1\r\nMotorAngle=0\r\nChuanDongVal=180\r\nXiFen=0\r\nTravel=25\r\n"
             + line + "\r\n";
     };
@@ -97,7 +97,7 @@ TEST_F(HostileParameterFileTest, AConnectionTakesWhatTheFileMeansOrSaysWhyItCann
         // The load stops at the unusable value; the component stays connected.
         {"travel 1e999", QByteArray(x).replace("Travel=100", "Travel=1e999"), 1, std::nullopt, refused, "Travel"},
         {"screw lead 1e999", QByteArray(x).replace("Pitch=4", "Pitch=1e999"), 1, std::nullopt, refused, "Pitch"},
-        {"stage type of 40 digits", QByteArray(x).replace("Type=1", "Type=" + forty), 1, std::nullopt, refused, "Type"},
+        {"stage type of 40 digits", QByteArray(x).replace("Type=1", QByteArray("Type=" + forty)), 1, std::nullopt, refused, "Type"},
         {"ratio beyond 16 bits", goniometerWith("Zero=0").replace("180", "99999"), 3, std::nullopt, refused,
          "ChuanDongVal"},
         {"reference zero of 40 digits", goniometerWith("Zero=" + forty), 3, std::nullopt, refused, "Zero"},

@@ -39,7 +39,7 @@ TEST_F(HostilePortMapTest, AMappingAmidJunkConnectsAndOneToNoSerialDeviceIsRefus
     }
     const QByteArray fifo = QFile::encodeName(QDir(simulator->folder()).filePath(QStringLiteral("a-fifo")));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    auto mapping = [](const QByteArray& value) { return "[Ports]\r\nCOM5=" + value + "\r\n"; };
+    auto mapping = [](const QByteArray& value) -> QByteArray { return "[Ports]\r\nCOM5=" + value + "\r\n"; };
     // A path with a NUL is no file name: the port is not even tried, so no
     // lock file is made for the part before the NUL.
     const QString noDevice = QStringLiteral("There is no such device: serial port 5 names no serial device on this machine.");

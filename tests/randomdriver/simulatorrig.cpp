@@ -91,7 +91,8 @@ bool SimulatorRig::mapPorts()
     QByteArray text = "[Ports]\r\n";
     for (int port = 1; port <= kHighestPort; ++port) {
         // One port is a device that opens but is no serial line.
-        const QByteArray device = port == 2 ? "/dev/null" : "/nonexistent/tty" + QByteArray::number(port);
+        const QByteArray device =
+            port == 2 ? QByteArray("/dev/null") : QByteArray("/nonexistent/tty" + QByteArray::number(port));
         text += "COM" + QByteArray::number(port) + "=" + device + "\r\n";
     }
     return map.write(text) == text.size();

@@ -108,7 +108,7 @@ double toDouble(const Scanned& s)
         // with no exponent at all.
         const auto first = s.digits.find_first_not_of('0');
         const bool overflow = first != std::string::npos
-            && (long long)integral - (long long)first - 1 + s.exponent > 0;
+            && static_cast<long long>(integral) - static_cast<long long>(first) - 1 + s.exponent > 0;
         value = overflow ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return s.negative ? -value : value;

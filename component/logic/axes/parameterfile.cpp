@@ -1,7 +1,7 @@
 #include "logic/axes/parameterfile.h"
 
-#include "profilefile.h"
 #include "numbers.h"
+#include "profilefile.h"
 
 #include <cmath>
 #include <vector>
@@ -47,14 +47,6 @@ private:
 QString historyKey(QStringView listName, int position) { return listName.toString() + QString::number(position); }
 
 } // namespace
-
-QString parameterFileName(int port) { return QStringLiteral("BrellParameter%1.ini").arg(port); }
-
-QString parameterFilePath(const QString& folder, int port)
-{
-    const bool endsWithSeparator = folder.endsWith(u'/') || folder.endsWith(u'\\');
-    return folder + (endsWithSeparator ? QString() : QStringLiteral("/")) + parameterFileName(port);
-}
 
 QString axisSection(int axis) { return QStringLiteral("Dimension%1").arg(axis + 1); }
 

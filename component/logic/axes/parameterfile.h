@@ -3,6 +3,7 @@
 // axis record's keys and the input histories of the manual page.
 
 #include "logic/axes/axisrecord.h"
+#include "parameterfilename.h"
 #include "profilefile.h"
 
 #include <QString>
@@ -29,13 +30,6 @@ inline constexpr QStringView kRelativeHistory = u"RelativePos"; // increment box
 inline constexpr QStringView kAbsoluteHistory = u"AbsolutePos"; // target box
 inline constexpr int kHistorySize = 5;
 using HistoryEntries = std::array<QString, kHistorySize>;
-
-// "BrellParameter" + port + ".ini".
-QString parameterFileName(int port);
-
-// The parameter file of the port in the folder; a separator is put between
-// them unless the folder already ends with one.
-QString parameterFilePath(const QString& folder, int port);
 
 // "Dimension" + (axis + 1).
 QString axisSection(int axis);

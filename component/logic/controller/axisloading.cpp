@@ -2,9 +2,9 @@
 
 #include "logic/controller/stagecontroller.h"
 
-#include "profilefile.h"
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "profilefile.h"
 
 namespace tarnix {
 namespace {

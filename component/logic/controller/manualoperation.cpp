@@ -4,9 +4,9 @@
 
 #include "logic/controller/stagecontroller.h"
 
-#include "numbers.h"
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "numbers.h"
 
 #include <QScopeGuard>
 

@@ -11,7 +11,7 @@
 // and Z is the reference zero in steps.
 
 #include "logic/axes/axisrecord.h"
-#include "componentmessages.h"
+#include "logic/controller/componentmessages.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 // The two scopes every command sequence of the controller holds.
 
-#include "logic/link/protocol.h"
 #include "logic/controller/stagecontroller.h"
+#include "logic/link/protocol.h"
 
 namespace tarnix {
 

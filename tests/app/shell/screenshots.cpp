@@ -7,8 +7,8 @@
 
 #include "shell/cooltoolbar.h"
 #include "shell/frmmain.h"
-#include "shell/simulatorstart.h"
 #include "shell/settingsfile.h"
+#include "shell/simulatorstart.h"
 #include "twips.h"
 
 #include <tarnix/brellrun.h>

@@ -4,8 +4,8 @@
 
 #include "componentfixture.h"
 
-#include "profilefile.h"
 #include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <QComboBox>
 #include <QDir>

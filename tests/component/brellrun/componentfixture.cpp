@@ -1,8 +1,8 @@
 #include "componentfixture.h"
 
-#include "profilefile.h"
 #include "brellrun/componenttesting.h"
 #include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <QDir>
 #include <QLabel>

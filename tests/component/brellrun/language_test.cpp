@@ -5,10 +5,10 @@
 #include "componentfixture.h"
 #include "settingspaneldriver.h"
 
-#include "logic/axes/axisrecord.h"
-#include "pages/widgettwips.h"
 #include "brellrun/componenttesting.h"
+#include "logic/axes/axisrecord.h"
 #include "logic/link/serialportmap.h"
+#include "pages/widgettwips.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -122,12 +122,13 @@ protected:
         for (int axis = 0; axis < 6; ++axis) {
             SCOPED_TRACE(::testing::Message() << "axis " << axis << (english ? " English" : " Chinese"));
             const QString name = QString::fromLatin1(kAxisNames[axis]);
-            const QString axisCaption = english ? name + "-Axis" : name + "轴";
+            const QString axisCaption = english ? QString(name + "-Axis") : QString(name + "轴");
             EXPECT_EQ(tabs1()->tabText(axis), axisCaption);
             EXPECT_EQ(tabs2()->tabText(axis), axisCaption);
             EXPECT_EQ(caption("txtAxisDisplay", axis), axisCaption);
             EXPECT_EQ(caption("Label1", axis),
-                      english ? axisCaption + " Parameters Settings" : "控制器" + axisCaption + "参数设置");
+                      english ? QString(axisCaption + " Parameters Settings")
+                              : QString("控制器" + axisCaption + "参数设置"));
             for (const Caption& c : kCaptions)
                 EXPECT_EQ(caption(c.widget, axis), QString::fromUtf8(english ? c.english : c.chinese)) << c.widget;
             for (const Place& p : kPlaces) {

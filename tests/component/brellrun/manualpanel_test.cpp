@@ -6,10 +6,10 @@
 
 #include "componentfixture.h"
 
-#include "profilefile.h"
 #include "brellrun/componenttesting.h"
-#include "logic/link/serialportmap.h"
 #include "logic/controller/stagecontroller.h"
+#include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 
 #include "simulatorprocess.h"
 
-#include "profilefile.h"
 #include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <tarnix/brellrun.h>
 

@@ -5,10 +5,10 @@
 #include "componentfixture.h"
 #include "settingspaneldriver.h"
 
-#include "logic/axes/axisrecord.h"
-#include "profilefile.h"
 #include "brellrun/componenttesting.h"
+#include "logic/axes/axisrecord.h"
 #include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // selection, filling a settings page from a record, and the designed places.
 
 #include "logic/axes/axisrecord.h"
-#include "pages/settingspage.h"
+#include "pages/componenttexts.h"
 #include "pages/fonts.h"
 #include "pages/listboxes.h"
-#include "pages/widgettwips.h"
-#include "pages/componenttexts.h"
 #include "pages/manualpage.h"
+#include "pages/settingspage.h"
+#include "pages/widgettwips.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tarnix::testing {
@@ -37,7 +38,13 @@ double secondsTaken(F&& call)
 struct ControllerHandle {
     QPointer<StageController> controller = new StageController;
     ~ControllerHandle() { StageController::release(controller); }
-    StageController* operator->() const { return controller; }
+    StageController* operator->() const
+    {
+        StageController* live = controller.data();
+        if (live == nullptr)
+            std::abort(); // the test released it and used it after
+        return live;
+    }
 };
 
 class StageControllerTest : public ::testing::Test {

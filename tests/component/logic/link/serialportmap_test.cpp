@@ -1,5 +1,5 @@
-#include "profilefile.h"
 #include "logic/link/serialportmap.h"
+#include "profilefile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The link against the controller simulator on a real pseudo-terminal,
 // reached as a numbered serial port through SerialPorts.ini.
 
-#include "profilefile.h"
 #include "logic/link/controllerlink.h"
 #include "logic/link/protocol.h"
 #include "logic/link/serialportmap.h"
 #include "processtimes.h"
+#include "profilefile.h"
 #include "simulatorprocess.h"
 
 #include <QDir>
