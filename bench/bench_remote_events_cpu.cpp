@@ -118,7 +118,7 @@ int main(int argc, char* argv[])
                         const double start = threadSeconds(own);
                         while (moving)
                             events += clients[std::size_t(i)]->countNotifications(QStringLiteral("event.position"), 200);
-                        clientNanoseconds += (long long)((threadSeconds(own) - start) * 1e9);
+                        clientNanoseconds += static_cast<long long>((threadSeconds(own) - start) * 1e9);
                     });
             }
             LineClient& owner = *clients.front();

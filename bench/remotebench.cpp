@@ -1,6 +1,5 @@
 #include "remotebench.h"
 
-#include "autorun/panel/attach.h"
 #include "profilefile.h"
 
 #include <tarnix/brellrun.h>
@@ -46,7 +45,7 @@ RemoteBench::RemoteBench(const QStringList& simulatorOptions, bool simulatorIsPo
 RemoteBench::~RemoteBench()
 {
     if (m_window) {
-        m_window->flags().blnProjectSaved = true;
+        m_window->autoRun().flags().blnProjectSaved = true;
         m_window.reset();
     }
     m_simulator.reset();
@@ -94,7 +93,6 @@ bool RemoteBench::startWindow(const QString& device)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     m_messages = std::make_unique<remote::RoutedMessages>(&m_shown);
     m_window = std::make_unique<FrmMain>(info, m_messages.get());
-    attachAutoRun(*m_window);
     auto* control = new remote::RemoteControl(*m_window, *m_messages);
     m_window->Form_Load();
     if (!m_window->BrellRun1()->blnConnectStatus()) {

@@ -1,7 +1,5 @@
 #include "shell/frmmain.h"
 
-#include "shell/autorunhooks.h"
-#include "shell/autorunpanel.h"
 #include "shell/connectcommand.h"
 #include "shell/cooltoolbar.h"
 #include "shell/messagebox.h"
@@ -14,16 +12,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QSvgRenderer>
@@ -53,8 +48,6 @@ constexpr int kComponentTop = 345;
 constexpr int kToolbarPicturePixels = 32;
 constexpr int kFirstOtherPort = 2;
 constexpr int kLastOtherPort = 15;
-// The unit list entry of steps.
-constexpr int kStepUnit = 2;
 
 QIcon picture(int image)
 {
@@ -80,9 +73,6 @@ QAction* commandAction(QObject* parent, const QString& name, QObject* receiver, 
     });
     return action;
 }
-
-// The widget's own enabled state, whatever its panel's.
-bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
 
 void setFamily(QWidget* widget, const QString& family)
 {
@@ -238,12 +228,11 @@ void FrmMain::createPanels()
     m_autoRunPanel = new CoolToolBar(kAutoRunPanelWidth, kAutoRunPanelHeight, centralWidget());
     m_autoRunPanel->setObjectName(QStringLiteral("CoolToolBar2"));
     m_autoRunPanel->hide();
-    m_autoRun = std::make_unique<AutoRunPanel>(m_autoRunPanel);
+    m_autoRun = new autorun::AutoRunWidget(*m_component, *m_presenter, m_autoRunPanel);
     connect(m_autoRunPanel, &CoolToolBar::CloseClick, this, &FrmMain::autoRunCommand);
-    connect(m_autoRunPanel, &CoolToolBar::GotFocus, this, [this] {
-        if (m_hooks)
-            m_hooks->panelFocused();
-    });
+    connect(m_autoRunPanel, &CoolToolBar::GotFocus, m_autoRun, &autorun::AutoRunWidget::refreshPositions);
+    connect(m_autoRun, &autorun::AutoRunWidget::backRequested, this, &FrmMain::autoRunCommand);
+    connect(m_autoRun, &autorun::AutoRunWidget::manualPanelEnabled, m_manualPanel, &QWidget::setEnabled);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -258,17 +247,10 @@ void FrmMain::Form_Load()
                      << m_settings.intComPort;
     mnuChinese->setChecked(m_settings.intAppLanguage == 0);
     mnuEnglish->setChecked(m_settings.intAppLanguage != 0);
-    m_autoRun->TxtTotalCyc->setText(QStringLiteral("5"));
     m_component->setIntLanguage(m_settings.intAppLanguage);
     if (m_settings.intComPort >= 1 && m_settings.intComPort <= kLastOtherPort + 1)
         connectCommand(m_settings.intComPort - 1);
-    for (int i = 0; i < kAxisCount; ++i) {
-        const bool available = enabledItself(m_autoRun->ChkAxis[i]);
-        m_autoRun->ChkAxis[i]->setChecked(available);
-        m_autoRun->CboUnit[i]->setEnabled(available);
-        m_autoRun->TxtStartPos[i]->setEnabled(available);
-    }
-    m_flags.blnProjectSaved = true;
+    m_autoRun->startUp(m_settings.intAppLanguage);
     MainLanguageConversion();
     // The run's high-resolution clock (std::chrono::steady_clock) needs no set-up.
 }
@@ -299,7 +281,7 @@ void FrmMain::connectCommand(int index)
         return;
     const int port = index + 1;
     qCDebug(lcShell) << "connect command, port" << port;
-    const LinkState state{m_component->blnConnectStatus(), m_component->blnBusyStatus(), m_flags.blnAutoRunning,
+    const LinkState state{m_component->blnConnectStatus(), m_component->blnBusyStatus(), m_autoRun->running(),
                           m_component->intCurrentPort()};
     switch (decideConnect(state, port)) {
     case ConnectAction::RefuseDisconnectWhileRunning:
@@ -340,15 +322,7 @@ void FrmMain::connectCommand(int index)
     UpdateAxisChoices();
 }
 
-void FrmMain::UpdateAxisChoices()
-{
-    if (!m_component->blnConnectStatus())
-        return;
-    for (int i = 0; i < kAxisCount; ++i) {
-        const std::int16_t type = m_component->intObjectType(std::int16_t(i));
-        m_autoRun->ChkAxis[i]->setEnabled(type >= 1 && type <= 4);
-    }
-}
+void FrmMain::UpdateAxisChoices() { m_autoRun->updateAxisChoices(); }
 
 void FrmMain::setSimulatorPort(int port)
 {
@@ -418,7 +392,7 @@ void FrmMain::autoRunCommand()
         MnuAutoRun->setChecked(true);
         button->setChecked(true);
         UpdateAxisChoices();
-    } else if (m_flags.blnAutoRunning) {
+    } else if (m_autoRun->running()) {
         showMessage(texts::kStopProjectFirst);
     } else {
         ShowAutoRunPanel(false);
@@ -445,12 +419,12 @@ void FrmMain::toolbarButtonClick(const QString& key)
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
-    if (m_flags.blnAutoRunning || m_component->blnBusyStatus()) {
+    if (m_autoRun->running() || m_component->blnBusyStatus()) {
         showMessage(texts::kCannotExit);
         event->ignore();
         return;
     }
-    if (!m_flags.blnProjectSaved) {
+    if (!m_autoRun->saved()) {
         const auto answer = m_presenter->present(yesNoQuestion(texts::kExitUnsaved.in(english())), this);
         if (answer != tarnix::MessageAnswer::Yes) {
             event->ignore();
@@ -467,8 +441,8 @@ void FrmMain::closeEvent(QCloseEvent* event)
 void FrmMain::stopMotion()
 {
     qCDebug(lcShell) << "stop: Esc";
-    if (m_flags.blnAutoRunning)
-        m_autoRun->CmdStop->click();
+    if (m_autoRun->running())
+        m_autoRun->stop();
     else if (m_component->blnBusyStatus() && m_component->blnConnectStatus())
         m_component->StopRun();
     emit motionStopped();
@@ -478,7 +452,7 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        const bool moving = m_flags.blnAutoRunning || (m_component->blnBusyStatus() && m_component->blnConnectStatus());
+        const bool moving = m_autoRun->running() || (m_component->blnBusyStatus() && m_component->blnConnectStatus());
         if (widget != nullptr && widget->window() == this && moving) {
             stopMotion();
             return true;
@@ -533,7 +507,6 @@ void FrmMain::MainLanguageConversion()
 {
     using namespace texts;
     const bool e = english();
-    AutoRunPanel& p = *m_autoRun;
 
     setWindowTitle(kWindowCaption.in(e));
     applyTypeface();
@@ -560,98 +533,11 @@ void FrmMain::MainLanguageConversion()
         m_toolbar->findChild<QAction*>(QLatin1String(key))->setToolTip(tip.in(e));
 
     m_manualPanel->setCaption(kManualPanelCaption.in(e));
-    m_autoRunPanel->setCaption(kAutoRunPanelCaption.in(e));
+    m_autoRunPanel->setCaption(autorun::AutoRunWidget::caption(e));
 
-    for (int i = 0; i < kAxisCount; ++i)
-        p.LblAxis[i]->setText(initialAxisHeading(i, e));
+    // The auto-run panel rewrites its own captions; it keeps its project.
+    m_autoRun->setLanguage(m_settings.intAppLanguage);
 
-    const bool connected = m_component->blnConnectStatus();
-    for (int i = 0; i < kAxisCount; ++i) {
-        QComboBox* units = p.CboUnit[i];
-        {
-            // The unit chosen stays chosen, in the new language's words; a
-            // typed text that is no entry stays as typed. The lists are first
-            // filled at start-up, with step.
-            const bool filled = units->count() > 0;
-            const QString shown = units->currentText();
-            const int chosen = units->findText(shown);
-            const QSignalBlocker quiet(units);
-            units->clear();
-            units->addItems(unitEntries(e));
-            if (!filled)
-                units->setCurrentIndex(kStepUnit);
-            else if (chosen >= 0)
-                units->setCurrentIndex(chosen);
-            else
-                units->setEditText(shown);
-        }
-        // Selecting the unit is the unit choice of the axis: while connected
-        // it names the axis with its unit.
-        if (connected)
-            p.LblAxis[i]->setText(axisWithUnit(i, units->currentText(), e));
-        if (m_hooks)
-            m_hooks->unitChosen(i);
-    }
-
-    p.Label5->setText(kLabel5.in(e));
-    p.Label2->setText(kLabel2.in(e));
-    p.Label4->setText(kLabel4.in(e));
-    for (QLabel* head : {p.Label2, p.Label4}) {
-        QRect place = head->geometry();
-        place.setTop(tarnix::twipsToPixels(e ? 780 : 915));
-        place.setHeight(tarnix::twipsToPixels(e ? 470 : 225));
-        head->setGeometry(place);
-    }
-    p.Label1->setText(kLabel1.in(e));
-    for (int i = 0; i < kAxisCount; ++i)
-        p.ChkAxis[i]->setText(axisName(i, e));
-    p.lblProjectName->setText(kLblProjectName.in(e));
-    p.TxtProjectName->setText(projectNameAfterSwitch(p.TxtProjectName->text(), m_captionsEnglish, e));
-    p.CmdAdd->setText(kCmdAdd.in(e));
-    p.CmdInsert->setText(kCmdInsert.in(e));
-    p.CmdDelete->setText(kCmdDelete.in(e));
-    p.CmdOpenProject->setText(kCmdOpenProject.in(e));
-    p.CmdSaveProject->setText(kCmdSaveProject.in(e));
-    p.CmdAddProject->setText(kCmdAddProject.in(e));
-    p.Label6[0]->setText(kLabel6.in(e));
-    p.Label7->setText(kLabel7.in(e));
-    p.Label9->setText(kLabel9.in(e));
-    p.CmdBeginAutoRun->setText(kCmdBeginAutoRun.in(e));
-    p.CmdPause->setText(kCmdPause.in(e));
-    p.CmdStop->setText(kCmdStop.in(e));
-    p.CmdStop->setToolTip(kStopToolTip.in(e));
-    p.CmdComeback->setText(kCmdComeback.in(e));
-    p.Label3->setText(kLabel3.in(e));
-
-    applyGridFormat(p.MSFlexGrid1, kGridFormat.in(e));
-    p.MSFlexGrid1->verticalHeader()->setMinimumSectionSize(tarnix::twipsToPixels(315));
-    if (p.MSFlexGrid1->rowCount() > 0) {
-        QTableWidgetItem* label = p.MSFlexGrid1->item(0, 0);
-        if (label == nullptr) {
-            label = new QTableWidgetItem;
-            label->setFlags(Qt::ItemIsEnabled);
-            p.MSFlexGrid1->setItem(0, 0, label);
-        }
-        label->setText(kFirstStepLabel.in(e));
-    }
-    // The steps keep their axes: an axis cell is read by the names of the
-    // language in force.
-    for (int row = 0; row < p.MSFlexGrid1->rowCount(); ++row)
-        if (QTableWidgetItem* axis = p.MSFlexGrid1->item(row, 1))
-            axis->setText(axisNameIn(axis->text(), e));
-
-    // The axis list of the cell editor, in the new language; the entry chosen
-    // before stays chosen where the list still has it, else the first one.
-    QComboBox* axes = p.CboCellEditor;
-    const int remembered = axes->currentIndex();
-    axes->clear();
-    for (int i = 0; i < kAxisCount; ++i)
-        if (p.ChkAxis[i]->isChecked() && enabledItself(p.ChkAxis[i]))
-            axes->addItem(p.ChkAxis[i]->text());
-    if (axes->count() > 0)
-        axes->setCurrentIndex(remembered >= 0 && remembered < axes->count() ? remembered : 0);
-
-    m_captionsEnglish = e;
     refreshStatus();
     emit languageApplied();
 }

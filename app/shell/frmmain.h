@@ -3,13 +3,13 @@
 // panel holding the component BrellRun1 and the auto-run panel; start-up,
 // Info.ini, the connect commands, the exit, and the language routine.
 
+#include "autorun/panel/autorunwidget.h"
 #include "shell/settingsfile.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QLabel;
@@ -24,19 +24,8 @@ struct Bilingual;
 
 namespace orvane {
 
-class AutoRunHooks;
 using TextPair = tarnix::Bilingual;
 class CoolToolBar;
-struct AutoRunPanel;
-
-// Run state shared with the auto-run part.
-struct AutoRunFlags {
-    bool blnAutoRunning = false;
-    bool blnStopRequest = false;
-    bool blnPauseRequest = false;
-    bool blnProjectSaved = false;
-    bool blnOpening = false;
-};
 
 class FrmMain : public QMainWindow {
     Q_OBJECT
@@ -71,11 +60,11 @@ public:
 
     std::int16_t intAppLanguage() const { return m_settings.intAppLanguage; }
     std::int16_t intComPort() const { return m_settings.intComPort; }
-    AutoRunFlags& flags() { return m_flags; }
     tarnix::BrellRun* BrellRun1() const { return m_component; }
     CoolToolBar* CoolToolBar1() const { return m_manualPanel; }
     CoolToolBar* CoolToolBar2() const { return m_autoRunPanel; }
-    AutoRunPanel& autoRunPanel() const { return *m_autoRun; }
+    // The auto-run panel's content: its controls, captions and behaviour.
+    autorun::AutoRunWidget& autoRun() const { return *m_autoRun; }
     tarnix::MessagePresenter& messages() const { return *m_presenter; }
     QWidget* CoolBar1() const { return m_strip; }
     // The picture of toolbar button 4: 3 grey, 8 coloured (connected).
@@ -87,9 +76,6 @@ public:
     // Info.ini stay.
     void showLinkLost();
     void setStatusText(const QString& text);
-
-    // Not owned; null removes them.
-    void setAutoRunHooks(AutoRunHooks* hooks) { m_hooks = hooks; }
 
 signals:
     // The language routine has rewritten the window's captions: additions
@@ -122,11 +108,7 @@ private:
     std::unique_ptr<tarnix::MessagePresenter> m_ownPresenter;
     tarnix::MessagePresenter* m_presenter;
     ShellSettings m_settings;
-    AutoRunFlags m_flags;
-    AutoRunHooks* m_hooks = nullptr;
     int m_simulatorPort = 0;
-    // The language the captions are in: none before the first language routine.
-    std::optional<bool> m_captionsEnglish;
     int m_handRunImage = 3;
 
     QWidget* m_strip = nullptr;
@@ -135,7 +117,7 @@ private:
     CoolToolBar* m_manualPanel = nullptr;
     CoolToolBar* m_autoRunPanel = nullptr;
     tarnix::BrellRun* m_component = nullptr;
-    std::unique_ptr<AutoRunPanel> m_autoRun;
+    autorun::AutoRunWidget* m_autoRun = nullptr;
 
     QMenu* MnuFile = nullptr;
     QAction* MnuExit = nullptr;

@@ -13,22 +13,11 @@
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
 
-#if defined(ORVANE_WITH_AUTORUN) && __has_include("autorun/panel/attach.h")
-#include "autorun/panel/attach.h"
-#define ORVANE_ATTACH_AUTORUN 1
-#endif
-#if defined(ORVANE_WITH_DRYRUN) && __has_include("dryrun/dialog/attach.h")
 #include "dryrun/dialog/attach.h"
-#define ORVANE_ATTACH_DRYRUN 1
-#endif
-
+#include "journal/shell/attach.h"
 #include "remoteapplication.h"
 #include "remotecontrol.h"
 #include "routedmessages.h"
-#if defined(ORVANE_WITH_JOURNAL) && __has_include("journal/shell/attach.h")
-#include "journal/shell/attach.h"
-#define ORVANE_ATTACH_JOURNAL 1
-#endif
 
 #include <cstdio>
 
@@ -52,16 +41,9 @@ int main(int argc, char** argv)
     // Message boxes, except those a script's request raises itself.
     orvane::remote::RoutedMessages messages;
     orvane::FrmMain window(orvane::settingsFilePath(folder), &messages);
-#ifdef ORVANE_ATTACH_AUTORUN
-    orvane::attachAutoRun(window);
-#endif
-#ifdef ORVANE_ATTACH_DRYRUN
     orvane::attachDryRun(window);
-#endif
     auto* remote = new orvane::remote::RemoteControl(window, messages);
-#ifdef ORVANE_ATTACH_JOURNAL
     orvane::attachJournal(window, folder);
-#endif
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
     window.show();

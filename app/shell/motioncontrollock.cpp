@@ -72,7 +72,7 @@ void MotionControlLock::setLocked(bool locked)
             held.widget->removeEventFilter(this);
             // Run is enabled exactly while no project runs; a run that began
             // under the lock disabled it unseen.
-            const bool wanted = held.widget->objectName() == u"CmdBeginAutoRun" ? !m_window.flags().blnAutoRunning
+            const bool wanted = held.widget->objectName() == u"CmdBeginAutoRun" ? !m_window.autoRun().running()
                                                                                 : held.wanted;
             held.widget->setEnabled(wanted);
         }
@@ -91,11 +91,12 @@ bool MotionControlLock::eventFilter(QObject* watched, QEvent* event)
     // remember it for later and keep it disabled for now.
     if (event->type() == QEvent::EnabledChange && m_locked && !m_enforcing) {
         for (Held& held : m_widgets) {
-            if (held.widget != watched || !enabledItself(held.widget))
+            QWidget* widget = held.widget;
+            if (widget == nullptr || widget != watched || !enabledItself(widget))
                 continue;
             held.wanted = true;
             m_enforcing = true;
-            held.widget->setEnabled(false);
+            widget->setEnabled(false);
             m_enforcing = false;
         }
     }

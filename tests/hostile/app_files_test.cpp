@@ -179,7 +179,7 @@ TEST_F(HostileProjectFileTest, AProjectOpensAsTheFileMeansOrIsRefusedWithTheOpen
         writeFile(dialogs.path, c.bytes);
         panel().TxtTotalCyc->setText(QStringLiteral("77"));
         EXPECT_LT(hostile::secondsTaken([&] { panel().CmdOpenProject->click(); }), hostile::kHangSeconds);
-        EXPECT_FALSE(window->flags().blnOpening);
+        EXPECT_FALSE(window->autoRun().flags().blnOpening);
         if (!c.steps) {
             expectMessages({orvane::testing::information("Failed to open file.")});
             EXPECT_EQ(panel().TxtTotalCyc->text(), "77");

@@ -82,7 +82,7 @@ TEST_F(HostileRunTest, NumbersBeyondEveryRangeAreRefusedBeforeAnythingMoves)
         EXPECT_EQ(presenter.shown.first(), c.refusal);
         presenter.shown.clear();
         EXPECT_EQ(moves().size(), movesBefore);
-        EXPECT_FALSE(window->flags().blnAutoRunning);
+        EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(HostileRunTest, AHugeDelayWaitsUntilStopAndAnInfiniteOneIsRefused)
     step("1e308");
     bool runningBeforeStop = false;
     QTimer::singleShot(1000, [&] {
-        runningBeforeStop = window->flags().blnAutoRunning;
+        runningBeforeStop = window->autoRun().flags().blnAutoRunning;
         panel().CmdStop->click();
     });
     EXPECT_LT(hostile::secondsTaken([&] { panel().CmdBeginAutoRun->click(); }), hostile::kHangSeconds);
@@ -110,7 +110,7 @@ TEST_F(HostileRunTest, AHugeDelayWaitsUntilStopAndAnInfiniteOneIsRefused)
     EXPECT_LT(hostile::secondsTaken([&] { panel().CmdBeginAutoRun->click(); }), hostile::kHangSeconds);
     expectMessages({orvane::testing::information("The data of Procedure 1 in column \"Delay(s)\" is out of range.")});
     EXPECT_EQ(moves(), QStringList{"X+400"});
-    EXPECT_FALSE(window->flags().blnAutoRunning);
+    EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
 }
 
 } // namespace

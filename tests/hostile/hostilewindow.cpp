@@ -7,7 +7,8 @@ void HostileWindowTest::SetUp()
     writeInfo("Set Language", "Language", "1");
     writeInfo("Port", "Com", "0");
     createWindow(false);
-    commands = new AutoRunCommands(*window, &dialogs);
+    window->autoRun().setFileDialogs(&dialogs);
+    commands = &window->autoRun().commands();
     window->Form_Load();
     window->autoRunCommand();
     dialogs.path = settingsFolder.filePath(QStringLiteral("hostile.arp"));

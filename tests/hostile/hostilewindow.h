@@ -4,7 +4,7 @@
 
 #include "shellfixture.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "steptableeditor.h"
 
 namespace orvane::autorun {
@@ -27,7 +27,7 @@ private:
 
 class HostileWindowTest : public orvane::testing::ShellTest {
 public:
-    AutoRunPanel& panel() const { return window->autoRunPanel(); }
+    AutoRunPanel& panel() const { return window->autoRun().panel(); }
     StepTableEditor& table() const { return commands->table(); }
 
 protected:

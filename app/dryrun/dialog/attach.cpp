@@ -2,7 +2,8 @@
 
 #include "dryruncommands.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
+#include "autorunwidget.h"
 
 #include "shell/frmmain.h"
 
@@ -13,12 +14,9 @@ namespace orvane {
 
 void attachDryRun(FrmMain& window)
 {
-    auto* autoRun = window.findChild<autorun::AutoRunCommands*>(QStringLiteral("AutoRunCommands"));
-    if (!autoRun)
-        return;
     // The simulator ships beside the application.
     const QString simulator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brellsim"));
-    new dryrun::DryRunCommands(window, *autoRun, simulator); // a child of the window
+    new dryrun::DryRunCommands(window, window.autoRun().commands(), simulator); // a child of the window
 }
 
 } // namespace orvane

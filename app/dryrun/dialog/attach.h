@@ -6,7 +6,7 @@ namespace orvane {
 
 class FrmMain;
 
-// After the auto-run is attached (attachAutoRun), before the start-up runs.
+// Once the window is built, before its start-up runs.
 // The dry run lives as long as the window.
 void attachDryRun(FrmMain& window);
 

@@ -3,10 +3,10 @@
 #include "dlgdryrun.h"
 #include "dryruntexts.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "steptableeditor.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/frmmain.h"
 #include "twips.h"
 
@@ -44,7 +44,7 @@ DryRunCommands::DryRunCommands(FrmMain& window, autorun::AutoRunCommands& autoRu
                   [&window] { return int(window.intAppLanguage()); })
 {
     setObjectName(QStringLiteral("DryRunCommands"));
-    AutoRunPanel& panel = window.autoRunPanel();
+    AutoRunPanel& panel = window.autoRun().panel();
     QWidget* area = panel.CmdBeginAutoRun->parentWidget();
     CmdDryRun = addToPanel<QPushButton>(area, "CmdDryRun", kDryRunButton);
     LblRemainingTime = addToPanel<QLabel>(area, "LblRemainingTime", kRemainingTime);
@@ -70,8 +70,8 @@ DryRunCommands::DryRunCommands(FrmMain& window, autorun::AutoRunCommands& autoRu
 
 DryRunCommands::~DryRunCommands()
 {
-    if (m_autoRunAlive)
-        m_autoRunAlive->engine().setObserver(nullptr);
+    if (autorun::AutoRunCommands* autoRun = m_autoRunAlive.data(); autoRun != nullptr)
+        autoRun->engine().setObserver(nullptr);
 }
 
 int DryRunCommands::language() const { return m_window.intAppLanguage(); }
@@ -88,7 +88,7 @@ DryRunRequest DryRunCommands::request() const
     DryRunRequest r;
     r.record = m_autoRun.record();
     r.device = snapshotOf(m_device);
-    const AutoRunPanel& panel = m_window.autoRunPanel();
+    const AutoRunPanel& panel = m_window.autoRun().panel();
     for (int i = 0; i < kAxisCount; ++i)
         r.startBoxes[std::size_t(i)] = panel.TxtStartPos[std::size_t(i)]->text();
     for (const auto& row : m_autoRun.table().StepRows())

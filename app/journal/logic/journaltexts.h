@@ -5,7 +5,7 @@
 
 #include "motionsource.h"
 
-#include "shell/shelltexts.h"
+#include "bilingual.h"
 
 #include <tarnix/motionreport.h>
 
@@ -15,8 +15,8 @@
 namespace orvane::journal {
 
 // The pairs of texts and the language test of the window's texts.
-using Text = orvane::TextPair;
-using orvane::isEnglish;
+using Text = tarnix::Bilingual;
+using tarnix::isEnglish;
 
 namespace texts {
 

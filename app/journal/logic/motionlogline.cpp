@@ -220,31 +220,31 @@ std::optional<MotionReport> parseMotionLogLine(QByteArrayView line)
         if (value.type() != type && !unknownPosition)
             return std::nullopt;
     }
-    const auto ended = utcMs(entry.value("time"));
-    const auto started = utcMs(entry.value("started"));
-    const auto kind = valueOf(kKinds, entry.value("kind").toString());
-    const auto outcome = valueOf(kOutcomes, entry.value("outcome").toString());
-    const auto cause = valueOf(kCauses, entry.value("cause").toString());
+    const auto ended = utcMs(entry.value(QLatin1String("time")));
+    const auto started = utcMs(entry.value(QLatin1String("started")));
+    const auto kind = valueOf(kKinds, entry.value(QLatin1String("kind")).toString());
+    const auto outcome = valueOf(kOutcomes, entry.value(QLatin1String("outcome")).toString());
+    const auto cause = valueOf(kCauses, entry.value(QLatin1String("cause")).toString());
     if (!ended || !started || !kind || !outcome || !cause)
         return std::nullopt;
     MotionReport report;
     report.startedMs = *started;
     report.endedMs = *ended;
-    report.port = std::int16_t(entry.value("port").toInt());
-    report.axis = std::int16_t(entry.value("axis").toInt());
+    report.port = std::int16_t(entry.value(QLatin1String("port")).toInt());
+    report.axis = std::int16_t(entry.value(QLatin1String("axis")).toInt());
     report.kind = *kind;
-    report.requested = entry.value("requested").toInt();
-    report.stepsBefore = entry.value("steps_before").toInt();
-    report.stepsAfter = entry.value("steps_after").toInt();
-    report.positionBefore = entry.value("position_before").toDouble(qQNaN());
-    report.positionAfter = entry.value("position_after").toDouble(qQNaN());
-    report.stageType = std::int16_t(entry.value("stage").toInt());
-    report.speed = std::int16_t(entry.value("speed").toInt());
-    report.source = entry.value("source").toString();
+    report.requested = entry.value(QLatin1String("requested")).toInt();
+    report.stepsBefore = entry.value(QLatin1String("steps_before")).toInt();
+    report.stepsAfter = entry.value(QLatin1String("steps_after")).toInt();
+    report.positionBefore = entry.value(QLatin1String("position_before")).toDouble(qQNaN());
+    report.positionAfter = entry.value(QLatin1String("position_after")).toDouble(qQNaN());
+    report.stageType = std::int16_t(entry.value(QLatin1String("stage")).toInt());
+    report.speed = std::int16_t(entry.value(QLatin1String("speed")).toInt());
+    report.source = entry.value(QLatin1String("source")).toString();
     report.outcome = *outcome;
     report.cause = *cause;
-    report.detail = entry.value("detail").toString();
-    report.positionRead = entry.value("position_read").toBool();
+    report.detail = entry.value(QLatin1String("detail")).toString();
+    report.positionRead = entry.value(QLatin1String("position_read")).toBool();
     return report;
 }
 

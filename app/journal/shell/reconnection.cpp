@@ -53,7 +53,7 @@ void Reconnection::deviceLost()
     m_window.showLinkLost();
     // The run stops at the loss, as its Stop button stops it; it is not
     // started again when the controller comes back.
-    m_projectStopped = m_window.flags().blnAutoRunning;
+    m_projectStopped = m_window.autoRun().running();
     if (m_projectStopped)
         m_window.stopMotion();
     m_policy.deviceLost(m_port);

@@ -4,7 +4,7 @@
 #include "journal/logic/positiontrust.h"
 #include "journal/views/positionplotpanel.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/cooltoolbar.h"
 #include "shell/frmmain.h"
 #include "shell/messagebox.h"
@@ -23,7 +23,7 @@ TrustMarks::TrustMarks(FrmMain& window, PositionTrust& trust, PositionPlotPanel&
     : QObject(&window), m_window(window), m_trust(trust), m_plot(plot)
 {
     const QIcon warning = window.style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    AutoRunPanel& panel = window.autoRunPanel();
+    AutoRunPanel& panel = window.autoRun().panel();
     for (int axis = 0; axis < int(m_boxMarks.size()); ++axis) {
         QLineEdit* box = panel.TxtCurrentPos[std::size_t(axis)];
         QAction* mark = box->addAction(warning, QLineEdit::TrailingPosition);

@@ -1,9 +1,9 @@
 #include "remoteautorun.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "remotetexts.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/frmmain.h"
 #include "shell/shelltexts.h"
 
@@ -83,7 +83,7 @@ RunEnd AutoRunControl::run(const std::function<void()>& started)
     RunEnd end;
     end.messages = messages.texts();
     end.stopped = engine.blnStopRequest();
-    end.runTime = m_window.autoRunPanel().LblRunTime->text();
+    end.runTime = m_window.autoRun().panel().LblRunTime->text();
     if (!began) {
         // Refused before it moved: by the engine's checks, or by the travel
         // range (whose message precedes the run's closing one).
@@ -112,7 +112,7 @@ void AutoRunControl::stop()
 
 ProjectStatus AutoRunControl::status() const
 {
-    const AutoRunPanel& p = m_window.autoRunPanel();
+    const AutoRunPanel& p = m_window.autoRun().panel();
     ProjectStatus s;
     s.name = p.TxtProjectName->text();
     s.running = running();

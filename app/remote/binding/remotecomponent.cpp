@@ -1,5 +1,6 @@
 #include "remotecomponent.h"
 
+#include "autorun/panel/autoruntexts.h"
 #include "shell/shelltexts.h"
 
 #include <tarnix/brellrun.h>
@@ -30,7 +31,7 @@ AxisState ComponentDevice::axis(int index) const
             c.dblPos(i),        c.blnZeroFlag(i),  c.dblSpeed(i)};
 }
 
-QString ComponentDevice::axisName(int index) const { return texts::axisName(index, english()); }
+QString ComponentDevice::axisName(int index) const { return autorun::texts::axisName(index, english()); }
 QString ComponentDevice::programVersion() const { return texts::kWindowCaption.in(true); }
 QString ComponentDevice::componentVersion() const { return m_component.strEdition(); }
 bool ComponentDevice::english() const { return isEnglish(m_language()); }

@@ -12,10 +12,10 @@
 #include "dlgdryrun.h"
 #include "dryruncommands.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "steptableeditor.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/cooltoolbar.h"
 #include "shell/frmmain.h"
 #include "shell/settingsfile.h"
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)});
         tarnix::testing::RecordingPresenter presenter;
         orvane::FrmMain window(info, &presenter);
-        auto* autoRun = new orvane::autorun::AutoRunCommands(window);
+        auto* autoRun = &window.autoRun().commands();
         auto* dryRun = new orvane::dryrun::DryRunCommands(window, *autoRun,
                                                           tarnix::testing::SimulatorProcess::executablePath());
         window.setSimulatorPort(kPort);
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
             window.manualOperationCommand();
         window.show();
         window.autoRunCommand();
-        orvane::AutoRunPanel& panel = window.autoRunPanel();
+        orvane::AutoRunPanel& panel = window.autoRun().panel();
         fillProject(panel, autoRun->table(), language);
 
         dryRun->CmdDryRun->click();
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         for (const tarnix::Message& message : presenter.shown)
             std::printf("%s: %s\n", suffix, qPrintable(message.text));
         window.BrellRun1()->PortClose();
-        window.flags().blnProjectSaved = true;
+        window.autoRun().flags().blnProjectSaved = true;
     }
     QFile::remove(parameters);
     return 0;

@@ -7,7 +7,7 @@
 #include "dlgdryrun.h"
 #include "dryruncommands.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "steptableeditor.h"
 
 #include <QCheckBox>
@@ -32,13 +32,13 @@ protected:
         writeInfo("Set Language", "Language", QString::number(language));
         writeInfo("Port", "Com", QString::number(port));
         createWindow(false);
-        autoRun = new autorun::AutoRunCommands(*window);
+        autoRun = &window->autoRun().commands();
         commands = new DryRunCommands(*window, *autoRun, SimulatorProcess::executablePath());
         window->Form_Load();
         window->autoRunCommand();
         presenter.shown.clear();
     }
-    AutoRunPanel& panel() const { return window->autoRunPanel(); }
+    AutoRunPanel& panel() const { return window->autoRun().panel(); }
     // X in millimetres from 1 mm: `steps` of {displacement, speed, delay, running time}.
     void project(const char* cycles, const std::vector<std::array<QString, 4>>& steps)
     {

@@ -10,12 +10,12 @@
 #include "headlesshost.h"
 #include "simulatorprocess.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "journal/shell/journalwindow.h"
 #include "steptableeditor.h"
 
 #include "profilefile.h"
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/cooltoolbar.h"
 #include "shell/frmmain.h"
 #include "shell/settingsfile.h"
@@ -56,7 +56,7 @@ void pressIncrement(tarnix::BrellRun& component, int axis, const char* button, c
 // delays between them.
 void runProject(orvane::FrmMain& window, orvane::autorun::AutoRunCommands& autoRun)
 {
-    orvane::AutoRunPanel& panel = window.autoRunPanel();
+    orvane::AutoRunPanel& panel = window.autoRun().panel();
     window.autoRunCommand();
     panel.TxtProjectName->setText(QStringLiteral("Sample 7"));
     panel.TxtTotalCyc->setText(QStringLiteral("3"));
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     {
         tarnix::testing::PrintingPresenter presenter; // the refusal and the end of the project
         orvane::FrmMain window(orvane::settingsFilePath(folder.path()), &presenter);
-        auto* autoRun = new orvane::autorun::AutoRunCommands(window);
+        auto* autoRun = &window.autoRun().commands();
         auto* journal = new orvane::journal::JournalWindow(window, {folder.path()});
         window.Form_Load();
         window.show();

@@ -9,7 +9,7 @@
 #define JOURNAL_NO_QSTRING_PRINTER
 #include "journaltesting.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "journal/logic/journaltexts.h"
 #include "steptableeditor.h"
 #include "journal/logic/motionlogfile.h"
@@ -71,13 +71,14 @@ protected:
         writeInfo("Set Language", "Language", QString::number(language));
         writeInfo("Port", "Com", QString::number(port));
         createWindow(false);
-        autoRun = new autorun::AutoRunCommands(*window, &dialogs);
+        window->autoRun().setFileDialogs(&dialogs);
+        autoRun = &window->autoRun().commands();
         journal = new JournalWindow(*window, {settingsFolder.path(), &dialogs, {250ms, 60000ms}});
         window->Form_Load();
         presenter.shown.clear();
     }
     tarnix::BrellRun& component() const { return *window->BrellRun1(); }
-    AutoRunPanel& autoRunPanel() const { return window->autoRunPanel(); }
+    AutoRunPanel& autoRunPanel() const { return window->autoRun().panel(); }
     QString logFolder() const { return settingsFolder.filePath("logs"); }
     std::vector<tarnix::MotionReport> logged() const { return readRecentMotions(logFolder(), 1000); }
     QStringList loggedSources() const
@@ -285,7 +286,7 @@ TEST_F(JournalWindowTest, AfterTheControllerWentAwayTheProjectStopsAndTheSamePor
     autoRunPanel().CmdBeginAutoRun->click();
     EXPECT_LT(clock.elapsed(), 10000);
     expectMessages({orvane::testing::information("The project is completed.")});
-    EXPECT_FALSE(window->flags().blnAutoRunning);
+    EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
     EXPECT_FALSE(component().blnConnectStatus());
     EXPECT_EQ(component().lngStep(0), 0); // the last position read stays
     EXPECT_EQ(window->handRunImage(), 3);
@@ -317,7 +318,7 @@ TEST_F(JournalWindowTest, AfterTheControllerWentAwayTheProjectStopsAndTheSamePor
     EXPECT_EQ(window->handRunImage(), 8);
     EXPECT_EQ(component().lngStep(0), 2000);
     EXPECT_TRUE(journal->marks().boxMark(0)->isVisible());
-    EXPECT_FALSE(window->flags().blnAutoRunning);
+    EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
     waitFor([] { return false; }, 300);
     EXPECT_TRUE(simulators.back()->loggedCommands().filter(QRegularExpression("^X[+-]")).isEmpty());
     EXPECT_TRUE(presenter.shown.isEmpty()); // the attempts showed no message

@@ -8,7 +8,6 @@
 #include "routedmessages.h"
 #include "shellfixture.h"
 
-#include "autorun/panel/attach.h"
 #include "shell/remotecontrolview.h"
 
 #include <QDir>
@@ -47,7 +46,6 @@ protected:
         writeInfo("Port", "Com", QString::number(kPort));
         startSimulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
         FrmMain& w = createWindow(false, &messages);
-        attachAutoRun(w);
         control = new remote::RemoteControl(w, messages);
         w.Form_Load();
         ASSERT_TRUE(w.BrellRun1()->blnConnectStatus());
@@ -174,7 +172,7 @@ TEST_F(RemoteWindow, AProjectRunsWithItsMessagesGoingToTheScriptAndTheUsersToThe
     QTimer windowUser;
     windowUser.setInterval(20);
     QObject::connect(&windowUser, &QTimer::timeout, [&] {
-        if (running && window->flags().blnAutoRunning) {
+        if (running && window->autoRun().flags().blnAutoRunning) {
             windowUser.stop();
             window->close(); // refused while a project runs, with a message
         }

@@ -59,7 +59,7 @@ TEST_F(ConnectionTest, FailureKeepsStateAndTellsTheCauseInTheStatusBar)
     ASSERT_EQ(presenter.shown.size(), 1); // the component's own message
     EXPECT_TRUE(presenter.shown[0].text.contains("11"));
     EXPECT_TRUE(window->CoolToolBar1()->isVisibleTo(window.get())); // no toggle after a failure
-    const AutoRunPanel& p = window->autoRunPanel();
+    const AutoRunPanel& p = window->autoRun().panel();
     EXPECT_TRUE(p.ChkAxis[0]->isEnabled());
     EXPECT_FALSE(p.ChkAxis[2]->isEnabled());
 
@@ -116,7 +116,7 @@ TEST_F(ConnectionTest, DisconnectDuringAMoveIsRefused)
     EXPECT_TRUE(action("MnuConnectCom_0")->isChecked());
 
     // A running project refuses it too.
-    window->flags().blnAutoRunning = true;
+    window->autoRun().flags().blnAutoRunning = true;
     action("MnuConnectCom_0")->trigger();
     expectMessages({information("You can't disconnect to controller due to the project is running.")});
     EXPECT_TRUE(window->BrellRun1()->blnConnectStatus());

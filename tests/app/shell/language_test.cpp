@@ -45,8 +45,8 @@ protected:
 TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
 {
     createWindow();
-    window->autoRunPanel().TxtProjectName->setText("My project");
-    window->flags().blnProjectSaved = false;
+    window->autoRun().panel().TxtProjectName->setText("My project");
+    window->autoRun().flags().blnProjectSaved = false;
     action("mnuEnglish")->trigger();
 
     EXPECT_TRUE(action("mnuEnglish")->isChecked());
@@ -66,7 +66,7 @@ TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
     EXPECT_EQ(window->CoolToolBar2()->Caption(), "AutoRun");
     EXPECT_EQ(window->CoolToolBar2()->CaptionFont().family(), "Arial");
 
-    const AutoRunPanel& p = window->autoRunPanel();
+    const AutoRunPanel& p = window->autoRun().panel();
     EXPECT_EQ(p.LblAxis[0]->text(), "X-Axis(Step)");
     EXPECT_EQ(p.LblAxis[1]->text(), "Y-Axis(None)");
     EXPECT_EQ(p.LblAxis[5]->text(), "T2-Axis(None)");
@@ -74,7 +74,7 @@ TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
     EXPECT_EQ(p.CboUnit[3]->currentIndex(), 2);
     EXPECT_EQ(p.ChkAxis[4]->text(), "T1-Axis");
     EXPECT_EQ(p.TxtProjectName->text(), "My project"); // the user's name stays
-    EXPECT_FALSE(window->flags().blnProjectSaved); // the saved mark is not the language's business
+    EXPECT_FALSE(window->autoRun().flags().blnProjectSaved); // the saved mark is not the language's business
     EXPECT_EQ(p.Label2->text(), "Running Axis");
     EXPECT_EQ(p.Label2->geometry().top(), 52); // 780 twips
     EXPECT_EQ(p.Label2->height(), 31);         // 470 twips
@@ -109,7 +109,7 @@ TEST_F(LanguageTest, EnglishWhileDisconnectedRewritesEveryCaption)
 TEST_F(LanguageTest, SwitchingKeepsTheProject)
 {
     createWindow();
-    AutoRunPanel& p = window->autoRunPanel();
+    AutoRunPanel& p = window->autoRun().panel();
     EXPECT_EQ(p.TxtProjectName->text(), "新方案"); // start-up: the default name
     p.CboUnit[0]->setCurrentIndex(0);
     p.CboUnit[1]->setCurrentIndex(1);
@@ -186,7 +186,7 @@ TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)
     createWindow();
     action("MnuConnectCom_0")->trigger();
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
-    const AutoRunPanel& p = window->autoRunPanel();
+    const AutoRunPanel& p = window->autoRun().panel();
     action("mnuEnglish")->trigger();
     EXPECT_EQ(p.LblAxis[1]->text(), "Y-Axis(Step)");
     EXPECT_EQ(p.LblAxis[4]->text(), "T1-Axis(Step)");
@@ -209,7 +209,7 @@ TEST_F(LanguageTest, ConnectedHeadingsNameTheStepUnit)
 TEST_F(LanguageTest, CellEditorKeepsItsEntryAndFallsBackToTheFirst)
 {
     createWindow();
-    const AutoRunPanel& p = window->autoRunPanel();
+    const AutoRunPanel& p = window->autoRun().panel();
     p.CboCellEditor->setCurrentIndex(3);
     action("mnuEnglish")->trigger();
     EXPECT_EQ(p.CboCellEditor->currentText(), "R-Axis");

@@ -27,8 +27,8 @@ QDateTime backdate(const QString& filePath)
 void ShellTest::TearDown()
 {
     if (window) {
-        window->flags().blnProjectSaved = true;
-        window->flags().blnAutoRunning = false;
+        window->autoRun().flags().blnProjectSaved = true;
+        window->autoRun().flags().blnAutoRunning = false;
         window.reset();
     }
     simulators.clear();

@@ -8,7 +8,7 @@
 #include "recordingpresenter.h"
 #include "simulatorprocess.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/cooltoolbar.h"
 #include "shell/frmmain.h"
 

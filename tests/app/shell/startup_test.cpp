@@ -13,7 +13,7 @@ class StartupTest : public ShellTest {
 protected:
     void expectAllAxesCheckedAndEnabled()
     {
-        const AutoRunPanel& p = window->autoRunPanel();
+        const AutoRunPanel& p = window->autoRun().panel();
         for (int i = 0; i < kAxisCount; ++i) {
             EXPECT_TRUE(p.ChkAxis[i]->isChecked()) << i;
             EXPECT_TRUE(p.ChkAxis[i]->isEnabled()) << i;
@@ -39,8 +39,8 @@ TEST_F(StartupTest, WithoutInfoIniStartsInChineseAndConnectsNowhere)
     EXPECT_EQ(window->windowTitle(), "Orvane3v2.5.15运动控制软件");
     expectNotConnected();
     expectAllAxesCheckedAndEnabled();
-    EXPECT_EQ(window->autoRunPanel().TxtTotalCyc->text(), "5");
-    EXPECT_TRUE(window->flags().blnProjectSaved);
+    EXPECT_EQ(window->autoRun().panel().TxtTotalCyc->text(), "5");
+    EXPECT_TRUE(window->autoRun().flags().blnProjectSaved);
     // The manual panel is shown by start-up, without the command's marks; the
     // auto-run panel stays hidden.
     EXPECT_TRUE(window->CoolToolBar1()->isVisibleTo(window.get()));
@@ -97,7 +97,7 @@ TEST_F(StartupTest, PortTwoWithAControllerConnectsAndKeepsTheManualPanel)
 
     // Axes with a stage (X translation, Y goniometer) are available and
     // checked; the others unchecked and disabled with their rows.
-    const AutoRunPanel& p = window->autoRunPanel();
+    const AutoRunPanel& p = window->autoRun().panel();
     for (int i = 0; i < kAxisCount; ++i) {
         const bool configured = i < 2;
         EXPECT_EQ(p.ChkAxis[i]->isEnabled(), configured) << i;

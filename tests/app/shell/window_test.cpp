@@ -74,12 +74,13 @@ TEST_F(WindowTest, AutoRunPanelStaysWhileAProjectRuns)
     createWindow();
     window->CoolToolBar2()->closeButton()->click(); // hidden: the close button's command shows it
     ASSERT_TRUE(shown(window->CoolToolBar2()));
-    window->flags().blnAutoRunning = true;
+    window->autoRun().flags().blnAutoRunning = true;
     window->CoolToolBar2()->closeButton()->click();
-    window->autoRunPanel().CmdComeback->click(); // unwired here: the auto-run part wires Back
+    expectMessages({information("Pleas stop the project firstly.")});
+    window->autoRun().panel().CmdComeback->click(); // Back is the same command
     expectMessages({information("Pleas stop the project firstly.")});
     EXPECT_TRUE(shown(window->CoolToolBar2()));
-    window->flags().blnAutoRunning = false;
+    window->autoRun().flags().blnAutoRunning = false;
     window->autoRunCommand();
     EXPECT_FALSE(shown(window->CoolToolBar2()));
     EXPECT_FALSE(action("AutoRun")->isChecked());
@@ -96,7 +97,7 @@ TEST_F(WindowTest, AutoRunPanelWidgetsExistWithTheirNamesAndStates)
                              "CmdStop", "CmdComeback", "ChkAxis_5", "CboUnit_5", "TxtStartPos_5", "LblAxis_5",
                              "TxtCurrentPos_5"})
         EXPECT_NE(panel->findChild<QWidget*>(name), nullptr) << name;
-    const AutoRunPanel& p = window->autoRunPanel();
+    const AutoRunPanel& p = window->autoRun().panel();
     EXPECT_FALSE(p.CboCellEditor->isVisibleTo(panel));
     EXPECT_FALSE(p.TxtCellEditor->isVisibleTo(panel));
     EXPECT_EQ(p.TxtStartPos[3]->text(), "0");
@@ -113,13 +114,13 @@ TEST_F(WindowTest, ExitIsRefusedWhileAProjectRunsAndAsksForUnsavedWork)
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
     window->show();
 
-    window->flags().blnAutoRunning = true;
+    window->autoRun().flags().blnAutoRunning = true;
     action("ExitAll")->trigger();
     expectMessages({information("You can't exit software due to the project is running.")});
     EXPECT_TRUE(window->isVisible());
-    window->flags().blnAutoRunning = false;
+    window->autoRun().flags().blnAutoRunning = false;
 
-    window->flags().blnProjectSaved = false;
+    window->autoRun().flags().blnProjectSaved = false;
     presenter.answers = {tarnix::MessageAnswer::No};
     action("MnuExit")->trigger();
     expectMessages({{"The project has not been saved, do you want to exit?", QString(),
@@ -175,7 +176,7 @@ TEST_F(WindowTest, EscStopsAManualMoveFromAnywhereInTheWindow)
     action("MnuConnectCom_0")->trigger();
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
     window->show();
-    QLineEdit* anywhere = window->autoRunPanel().TxtProjectName;
+    QLineEdit* anywhere = window->autoRun().panel().TxtProjectName;
     QTimer::singleShot(200, window.get(), [&] { QTest::keyClick(anywhere, Qt::Key_Escape); });
     QElapsedTimer clock;
     clock.start();
@@ -190,11 +191,11 @@ TEST_F(WindowTest, EscDuringARunPressesTheRunsStopAndIsLeftAloneOtherwise)
     createWindow();
     window->show();
     int stops = 0;
-    QObject::connect(window->autoRunPanel().CmdStop, &QPushButton::clicked, [&] { ++stops; });
-    QLineEdit* box = window->autoRunPanel().TxtStartPos[0];
+    QObject::connect(window->autoRun().panel().CmdStop, &QPushButton::clicked, [&] { ++stops; });
+    QLineEdit* box = window->autoRun().panel().TxtStartPos[0];
     QTest::keyClick(box, Qt::Key_Escape); // nothing moves: the key is not taken
     EXPECT_EQ(stops, 0);
-    window->flags().blnAutoRunning = true;
+    window->autoRun().flags().blnAutoRunning = true;
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(stops, 1);
 }

@@ -8,10 +8,10 @@
 #include "simulatorprocess.h"
 #include "xsession.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "steptableeditor.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/frmmain.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ struct Places {
 Places measurePlaces(const QString& folder)
 {
     FrmMain measure(QDir(folder).filePath(QStringLiteral("measure.ini")));
-    auto* commands = new autorun::AutoRunCommands(measure);
+    auto* commands = &measure.autoRun().commands();
     measure.setAttribute(Qt::WA_DontShowOnScreen);
     measure.languageCommand(1);
     measure.show();
@@ -60,8 +60,8 @@ Places measurePlaces(const QString& folder)
         const QRect cell = table.visualRect(table.model()->index(0, c));
         places.firstStepCells[std::size_t(c)] = table.viewport()->mapTo(&measure, cell.center());
     }
-    places.totalCycles = centre(measure.autoRunPanel().TxtTotalCyc);
-    places.run = centre(measure.autoRunPanel().CmdBeginAutoRun);
+    places.totalCycles = centre(measure.autoRun().panel().TxtTotalCyc);
+    places.run = centre(measure.autoRun().panel().CmdBeginAutoRun);
     return places;
 }
 

@@ -8,9 +8,9 @@
 #include "recordingpresenter.h"
 #include "simulatorprocess.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 #include "shell/cooltoolbar.h"
 #include "shell/frmmain.h"
 #include "shell/settingsfile.h"
@@ -82,14 +82,14 @@ int main(int argc, char** argv)
         tarnix::testing::RecordingPresenter presenter; // the completion message is not drawn
         OneFile dialogs(projectPath);
         orvane::FrmMain window(info, &presenter);
-        new orvane::autorun::AutoRunCommands(window, &dialogs);
+        window.autoRun().setFileDialogs(&dialogs);
         window.setSimulatorPort(kPort);
         window.Form_Load();
         if (window.CoolToolBar1()->isVisible())
             window.manualOperationCommand();
         window.show();
         window.autoRunCommand();
-        orvane::AutoRunPanel& panel = window.autoRunPanel();
+        orvane::AutoRunPanel& panel = window.autoRun().panel();
         panel.CmdOpenProject->click();
         QApplication::processEvents();
         window.grab().save(out.filePath(QStringLiteral("autorun-%1.png").arg(QLatin1String(suffix))));
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
         for (const tarnix::Message& message : presenter.shown)
             std::printf("%s: %s\n", suffix, qPrintable(message.text));
         window.BrellRun1()->PortClose();
-        window.flags().blnProjectSaved = true;
+        window.autoRun().flags().blnProjectSaved = true;
     }
     QFile::remove(parameters);
     return 0;

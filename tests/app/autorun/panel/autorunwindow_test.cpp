@@ -6,7 +6,7 @@
 #define AUTORUN_NO_QSTRING_PRINTER
 #include "autoruntesting.h"
 
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 #include "panelrules.h"
 #include "steptableeditor.h"
 
@@ -77,12 +77,13 @@ protected:
         writeInfo("Set Language", "Language", QString::number(language));
         writeInfo("Port", "Com", QString::number(port));
         createWindow(false);
-        commands = new AutoRunCommands(*window, &dialogs);
+        window->autoRun().setFileDialogs(&dialogs);
+        commands = &window->autoRun().commands();
         window->Form_Load();
         window->autoRunCommand();
         presenter.shown.clear();
     }
-    AutoRunPanel& panel() const { return window->autoRunPanel(); }
+    AutoRunPanel& panel() const { return window->autoRun().panel(); }
     StepTableEditor& table() const { return commands->table(); }
     void fillStep(int row, const std::array<QString, 5>& cells)
     {
@@ -128,7 +129,7 @@ TEST_F(AutoRunWindowTest, TheStepTableEditorTakesThePlainTablesPlace)
     panel().CmdAdd->click();
     EXPECT_EQ(table().cellText(0, 0), "步骤1");
     EXPECT_EQ(table().cellText(1, 0), "步骤2");
-    EXPECT_FALSE(window->flags().blnProjectSaved);
+    EXPECT_FALSE(window->autoRun().flags().blnProjectSaved);
 }
 
 TEST_F(AutoRunWindowTest, SaveAndOpenRoundTripThroughTheWidgets)
@@ -153,7 +154,7 @@ TEST_F(AutoRunWindowTest, SaveAndOpenRoundTripThroughTheWidgets)
     EXPECT_EQ(dialogs.saves[0].title, "Save case");
     EXPECT_EQ(dialogs.saves[0].proposedName, projectPath("first"));
     EXPECT_TRUE(dialogs.saves[0].confirmOverwrite);
-    EXPECT_TRUE(window->flags().blnProjectSaved);
+    EXPECT_TRUE(window->autoRun().flags().blnProjectSaved);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "101000\t3\r\n1.50\t0\t-40\t0\t0\t0\r\n0\t0\t2\t0\t0\t0\r\n3\r\n"
@@ -184,7 +185,7 @@ TEST_F(AutoRunWindowTest, SaveAndOpenRoundTripThroughTheWidgets)
     EXPECT_EQ(tableRows(), QStringList({"Procedure1|X-Axis|0.5|100|0.25|4", "Procedure2|Z-Axis|-20|7|0|1",
                                         "Procedure3|X-Axis|-.5|100|1|2"}));
     EXPECT_EQ(commands->record().strProjectName, path);
-    EXPECT_FALSE(window->flags().blnOpening);
+    EXPECT_FALSE(window->autoRun().flags().blnOpening);
 
     // Saving again proposes the file's shortened name, and checks the widgets afresh.
     dialogs.answers = {std::nullopt};
@@ -209,10 +210,10 @@ TEST_F(AutoRunWindowTest, FailedOpenAndSaveChangeNothingAndSay)
     EXPECT_EQ(tableRows(), before);
     EXPECT_EQ(panel().TxtProjectName->text(), "新方案");
 
-    window->flags().blnProjectSaved = false;
+    window->autoRun().flags().blnProjectSaved = false;
     panel().CmdSaveProject->click();
     expectMessages({orvane::testing::information("无法将方案保存到" + projectPath("no-such-folder/p.arp") + "！")});
-    EXPECT_FALSE(window->flags().blnProjectSaved);
+    EXPECT_FALSE(window->autoRun().flags().blnProjectSaved);
     EXPECT_EQ(dialogs.saves.value(0).title, "保存方案");
 
     // A cancelled dialog ends the command quietly.
@@ -230,11 +231,11 @@ TEST_F(AutoRunWindowTest, ParticipationRemovesStepsAndWarnsWhenNoAxisIsLeft)
     fillStep(2, {"Y-Axis", "3", "1", "0", "1"});
     fillStep(3, {"X-Axis", "4", "1", "0", "1"});
     table().setCurrentCell(3, 2);
-    window->flags().blnProjectSaved = true;
+    window->autoRun().flags().blnProjectSaved = true;
 
     panel().ChkAxis[1]->setChecked(false);
     EXPECT_EQ(tableRows(), QStringList({"Procedures1|X-Axis|2|1|0|1", "Procedures2|X-Axis|4|1|0|1"}));
-    EXPECT_FALSE(window->flags().blnProjectSaved);
+    EXPECT_FALSE(window->autoRun().flags().blnProjectSaved);
     EXPECT_FALSE(panel().CboUnit[1]->isEnabled());
     EXPECT_EQ(table().CboCellEditor()->count(), 1);
     EXPECT_TRUE(presenter.shown.isEmpty());
@@ -253,7 +254,7 @@ TEST_F(AutoRunWindowTest, NewProjectAsksBeforeDroppingChanges)
 {
     start(1);
     fillStep(0, {"Y-Axis", "1", "1", "0", "1"});
-    window->flags().blnProjectSaved = false;
+    window->autoRun().flags().blnProjectSaved = false;
 
     presenter.answers = {MessageAnswer::No};
     panel().CmdAddProject->click();
@@ -266,7 +267,7 @@ TEST_F(AutoRunWindowTest, NewProjectAsksBeforeDroppingChanges)
     presenter.shown.clear();
     // Unchecking Y deleted its step (relabelling the row), then the table was emptied.
     EXPECT_EQ(tableRows(), QStringList{"Procedures1|||||"});
-    EXPECT_TRUE(window->flags().blnProjectSaved);
+    EXPECT_TRUE(window->autoRun().flags().blnProjectSaved);
     EXPECT_EQ(panel().CboUnit[0]->itemText(2), "step");
     for (int i = 0; i < orvane::kAxisCount; ++i) {
         EXPECT_EQ(panel().ChkAxis[std::size_t(i)]->isChecked(), i == 0);
@@ -302,9 +303,9 @@ TEST_F(AutoRunWindowTest, EveryEditOfTheProjectNeedsSaving)
         {"language switch", [&] { window->languageCommand(0); window->languageCommand(1); }, true},
     };
     for (const Case& c : cases) {
-        window->flags().blnProjectSaved = true;
+        window->autoRun().flags().blnProjectSaved = true;
         c.edit();
-        EXPECT_EQ(window->flags().blnProjectSaved, c.saved) << c.name;
+        EXPECT_EQ(window->autoRun().flags().blnProjectSaved, c.saved) << c.name;
     }
     EXPECT_TRUE(panel().ChkAxis[4]->isChecked());
     EXPECT_EQ(panel().TxtTotalCyc->text(), "50");
@@ -362,7 +363,7 @@ TEST_F(AutoRunOnSimulatorWindow, RunFromThePanelCountsCyclesStepsAndRepetitions)
     bool runningSeen = false, manualDisabledSeen = false;
     QObject::connect(panel().TxtStepDisplayB, &QLineEdit::textChanged, [&](const QString& text) {
         repetitions << text;
-        runningSeen = runningSeen || window->flags().blnAutoRunning;
+        runningSeen = runningSeen || window->autoRun().flags().blnAutoRunning;
         manualDisabledSeen = manualDisabledSeen || !window->CoolToolBar1()->isEnabled();
     });
 
@@ -384,7 +385,7 @@ TEST_F(AutoRunOnSimulatorWindow, RunFromThePanelCountsCyclesStepsAndRepetitions)
     EXPECT_TRUE(QRegularExpression("^00:00:\\d+(\\.\\d{1,3})?$").match(panel().LblRunTime->text()).hasMatch())
         << panel().LblRunTime->text().toStdString();
     EXPECT_NE(panel().LblRunTime->text(), "00:00:0");
-    EXPECT_FALSE(window->flags().blnAutoRunning);
+    EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
     EXPECT_TRUE(panel().CmdBeginAutoRun->isEnabled());
     EXPECT_TRUE(window->CoolToolBar1()->isEnabled());
 }
@@ -405,11 +406,11 @@ TEST_F(AutoRunOnSimulatorWindow, ALanguageSwitchKeepsTheOpenProject)
     dialogs.answers = {path};
     panel().CmdOpenProject->click();
     ASSERT_TRUE(presenter.shown.isEmpty());
-    const bool saved = window->flags().blnProjectSaved;
+    const bool saved = window->autoRun().flags().blnProjectSaved;
 
     window->languageCommand(0);
 
-    EXPECT_EQ(window->flags().blnProjectSaved, saved);
+    EXPECT_EQ(window->autoRun().flags().blnProjectSaved, saved);
     EXPECT_EQ(panel().CboUnit[0]->currentText(), "毫米");
     EXPECT_EQ(panel().CboUnit[1]->currentText(), "度");
     EXPECT_EQ(panel().LblAxis[1]->text(), "Y轴（度）");
@@ -482,7 +483,7 @@ TEST_F(AutoRunOnSimulatorWindow, DuringARunSaveOpenAndExitAreRefusedAndEscStopsT
     EXPECT_EQ(moves(), QStringList{"X+100"});
     EXPECT_EQ(panel().LblRunTime->text(), "00:00:0");
     EXPECT_FALSE(window->CoolToolBar2()->isHidden());
-    EXPECT_FALSE(window->flags().blnAutoRunning);
+    EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
 }
 
 TEST_F(AutoRunOnSimulatorWindow, PauseWaitsAfterTheRepetitionAndContinueGoesOn)

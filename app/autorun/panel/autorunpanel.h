@@ -1,7 +1,6 @@
 #pragma once
-// The widgets of the auto-run panel, with their names, captions, places and
-// designed enabled states. The auto-run part gives them their behaviour;
-// the window's language routine rewrites their captions.
+// The widgets of the auto-run panel, with their names, places and designed
+// enabled states. AutoRunWidget gives them their captions and behaviour.
 //
 // Indexed widgets are arrays (ChkAxis[i] is named "ChkAxis_i").
 // The step table MSFlexGrid1 keeps its fixed header row in the table's
@@ -9,6 +8,7 @@
 // design (k = 1 for the first step) is table row k - 1.
 
 #include "controllerlimits.h"
+#include "steptableeditor.h"
 
 #include <QString>
 #include <array>
@@ -48,7 +48,7 @@ struct AutoRunPanel {
     std::array<QLineEdit*, kAxisCount> TxtStartPos;
 
     // Step table and its editors (hidden while no cell is edited).
-    QTableWidget* MSFlexGrid1;
+    autorun::StepTableEditor* MSFlexGrid1;
     QComboBox* CboCellEditor;
     QLineEdit* TxtCellEditor;
     QPushButton* CmdAdd;

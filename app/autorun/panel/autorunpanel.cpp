@@ -1,5 +1,6 @@
-#include "shell/autorunpanel.h"
+#include "autorunpanel.h"
 
+#include "steptableeditor.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -24,6 +25,12 @@ Widget* make(QWidget* parent, const QString& name, int left, int top, int width,
     return widget;
 }
 
+template <typename Widget>
+Widget* make(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    return make<Widget>(parent, QString::fromLatin1(name), left, top, width, height);
+}
+
 QString indexed(const char* name, int i) { return QLatin1String(name) + u'_' + QString::number(i); }
 
 // Columns of the axis rows and their first row, in twips.
@@ -39,7 +46,6 @@ constexpr int kGridLeft = 4620;
 constexpr int kGridTop = 780;
 constexpr int kGridWidth = 9240;
 constexpr int kGridHeight = 2940;
-constexpr int kGridMinRowHeight = 315;
 // Run area.
 constexpr int kPositionsTop = 4380;
 constexpr int kPositionPitch = 2280;
@@ -78,21 +84,6 @@ AutoRunPanel::AutoRunPanel(QWidget* panel)
     CmdSaveProject = make<QPushButton>(panel, "CmdSaveProject", kUnitColumn, projectButtonsTop, 1380, kButtonHeight);
     CmdAddProject = make<QPushButton>(panel, "CmdAddProject", kStartColumn, projectButtonsTop, 1380, kButtonHeight);
 
-    MSFlexGrid1 = make<QTableWidget>(panel, "MSFlexGrid1", kGridLeft, kGridTop, kGridWidth, kGridHeight);
-    MSFlexGrid1->setColumnCount(6);
-    MSFlexGrid1->setRowCount(1);
-    MSFlexGrid1->verticalHeader()->hide();
-    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(tarnix::twipsToPixels(kGridMinRowHeight));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(tarnix::twipsToPixels(kGridMinRowHeight));
-    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int column = 0; column < 6; ++column)
-        MSFlexGrid1->setItem(0, column, new QTableWidgetItem);
-    MSFlexGrid1->item(0, 0)->setFlags(Qt::ItemIsEnabled);
-    CboCellEditor = make<QComboBox>(panel, "CboCellEditor", kGridLeft, kGridTop, 1500, kBoxHeight);
-    CboCellEditor->hide();
-    TxtCellEditor = make<QLineEdit>(panel, "TxtCellEditor", kGridLeft, kGridTop, 1500, kBoxHeight);
-    TxtCellEditor->hide();
     const int tableButtonsTop = kGridTop + kGridHeight + 120 + 240;
     CmdAdd = make<QPushButton>(panel, "CmdAdd", kGridLeft, tableButtonsTop, 1380, kButtonHeight);
     CmdInsert = make<QPushButton>(panel, "CmdInsert", kGridLeft + 1500, tableButtonsTop, 1380, kButtonHeight);
@@ -131,6 +122,14 @@ AutoRunPanel::AutoRunPanel(QWidget* panel)
     Label3 = make<QLabel>(panel, "Label3", 8880, counterTop(2), 2280, 300);
     LblRunTime = make<QLabel>(panel, "LblRunTime", 11220, counterTop(2), 2640, 300);
     LblRunTime->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    // The step table comes last in the tab order and lies under the table's
+    // buttons; its cell editors are its own.
+    MSFlexGrid1 = new autorun::StepTableEditor(panel);
+    MSFlexGrid1->setGeometry(tarnix::twipsRect(kGridLeft, kGridTop, kGridWidth, kGridHeight));
+    MSFlexGrid1->stackUnder(CmdAdd);
+    CboCellEditor = MSFlexGrid1->CboCellEditor();
+    TxtCellEditor = MSFlexGrid1->TxtCellEditor();
 }
 
 void applyGridFormat(QTableWidget* table, const QString& format)

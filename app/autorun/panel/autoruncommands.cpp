@@ -1,14 +1,11 @@
-#include "autorunwindow.h"
+#include "autoruncommands.h"
 
+#include "autorunpanel.h"
+#include "autorunwidget.h"
 #include "panelrules.h"
 #include "projectcheck.h"
 #include "projectfile.h"
-#include "qtfiledialogs.h"
 #include "steptableeditor.h"
-
-#include "shell/autorunpanel.h"
-#include "shell/cooltoolbar.h"
-#include "shell/frmmain.h"
 
 #include <tarnix/brellrun.h>
 
@@ -33,23 +30,6 @@ QStringList entriesOf(const QComboBox* list)
     for (int i = 0; i < list->count(); ++i)
         entries << list->itemText(i);
     return entries;
-}
-
-// The step table editor in place of the panel's plain table, with its own
-// axis list and value editor.
-StepTableEditor* replaceTable(AutoRunPanel& panel)
-{
-    QTableWidget* plain = panel.MSFlexGrid1;
-    auto* table = new StepTableEditor(plain->parentWidget());
-    table->setGeometry(plain->geometry());
-    table->stackUnder(plain);
-    delete plain;
-    delete panel.CboCellEditor;
-    delete panel.TxtCellEditor;
-    panel.MSFlexGrid1 = table;
-    panel.CboCellEditor = table->CboCellEditor();
-    panel.TxtCellEditor = table->TxtCellEditor();
-    return table;
 }
 
 } // namespace
@@ -84,9 +64,9 @@ public:
     void setRunEnabled(bool enabled) override
     {
         m_panel.CmdBeginAutoRun->setEnabled(enabled);
-        m_commands.m_window.flags().blnAutoRunning = !enabled;
+        m_commands.m_flags.blnAutoRunning = !enabled;
     }
-    void setManualPanelEnabled(bool enabled) override { m_commands.m_window.CoolToolBar1()->setEnabled(enabled); }
+    void setManualPanelEnabled(bool enabled) override { emit m_commands.m_widget.manualPanelEnabled(enabled); }
     void setPauseCaption(const QString& text) override { m_panel.CmdPause->setText(text); }
 
 private:
@@ -94,22 +74,21 @@ private:
     AutoRunPanel& m_panel;
 };
 
-AutoRunCommands::AutoRunCommands(FrmMain& window, FileDialogs* dialogs)
-    : QObject(&window),
-      m_window(window),
-      m_panel(window.autoRunPanel()),
-      m_table(replaceTable(m_panel)),
-      m_ownDialogs(dialogs ? nullptr : std::make_unique<QtFileDialogs>(&window)),
-      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
-      m_device(*window.BrellRun1()),
+AutoRunCommands::AutoRunCommands(AutoRunWidget& widget)
+    : QObject(&widget),
+      m_widget(widget),
+      m_panel(widget.panel()),
+      m_flags(widget.flags()),
+      m_table(m_panel.MSFlexGrid1),
+      m_device(widget.component()),
       m_view(std::make_unique<PanelView>(*this)),
-      m_engine(m_record, m_device, *m_view, window.messages(), [&window] { return int(window.intAppLanguage()); })
+      m_engine(m_record, m_device, *m_view, widget.messages(), [&widget] { return int(widget.language()); })
 {
     setObjectName(QStringLiteral("AutoRunCommands"));
     AutoRunPanel& p = m_panel;
     // Every edit of the project by the user needs saving; what the program
     // writes into the widgets (the language routine, Open, New Project) does not.
-    const auto edited = [this] { m_window.flags().blnProjectSaved = false; };
+    const auto edited = [this] { m_flags.blnProjectSaved = false; };
     connect(m_table, &StepTableEditor::modified, this, edited);
     for (QLineEdit* box : {p.TxtProjectName, p.TxtTotalCyc})
         connect(box, &QLineEdit::textEdited, this, edited);
@@ -145,15 +124,14 @@ AutoRunCommands::AutoRunCommands(FrmMain& window, FileDialogs* dialogs)
     connect(p.CmdBeginAutoRun, &QPushButton::clicked, this, [this] { m_engine.Run(); });
     connect(p.CmdPause, &QPushButton::clicked, this, [this] { m_engine.Pause(); });
     connect(p.CmdStop, &QPushButton::clicked, this, [this] { m_engine.Stop(); });
-    connect(p.CmdComeback, &QPushButton::clicked, &m_window, &FrmMain::autoRunCommand);
+    connect(p.CmdComeback, &QPushButton::clicked, &m_widget, &AutoRunWidget::backRequested);
 
     m_engine.InitHighResCounter();
-    m_window.setAutoRunHooks(this);
 }
 
 AutoRunCommands::~AutoRunCommands() = default;
 
-int AutoRunCommands::language() const { return m_window.intAppLanguage(); }
+int AutoRunCommands::language() const { return m_widget.language(); }
 
 bool AutoRunCommands::takesPart(int axis) const
 {
@@ -170,9 +148,7 @@ QStringList AutoRunCommands::takingPartCaptions() const
     return captions;
 }
 
-void AutoRunCommands::show(const tarnix::Message& message) { m_window.messages().present(message, &m_window); }
-
-void AutoRunCommands::panelFocused() { m_engine.RefreshPositions(); }
+void AutoRunCommands::show(const tarnix::Message& message) { m_widget.messages().present(message, m_widget.window()); }
 
 // ------------------------------------------------------------- axis rows
 
@@ -188,7 +164,7 @@ void AutoRunCommands::selectUnit(int axis, int position)
 
 void AutoRunCommands::unitChoice(int axis)
 {
-    tarnix::BrellRun& component = *m_window.BrellRun1();
+    tarnix::BrellRun& component = m_widget.component();
     if (!component.blnConnectStatus())
         return;
     QComboBox* units = m_panel.CboUnit[std::size_t(axis)];
@@ -211,7 +187,7 @@ void AutoRunCommands::participation(int axis)
     if (!on) {
         m_table->setLabelLanguage(language());
         m_table->RemoveStepsOfAxis(m_panel.ChkAxis[i]->text());
-        if (!m_window.flags().blnOpening && takingPartCaptions().isEmpty()) {
+        if (!m_flags.blnOpening && takingPartCaptions().isEmpty()) {
             show(noAxisMessage(language()));
             return;
         }
@@ -222,8 +198,8 @@ void AutoRunCommands::participation(int axis)
 void AutoRunCommands::NewProject()
 {
     const int lang = language();
-    if (!m_window.flags().blnProjectSaved
-        && m_window.messages().present(unsavedQuestion(lang), &m_window) != tarnix::MessageAnswer::Yes)
+    if (!m_flags.blnProjectSaved
+        && m_widget.messages().present(unsavedQuestion(lang), m_widget.window()) != tarnix::MessageAnswer::Yes)
         return;
     for (int i = 0; i < kAxisCount; ++i) {
         QComboBox* units = m_panel.CboUnit[std::size_t(i)];
@@ -238,7 +214,7 @@ void AutoRunCommands::NewProject()
         m_panel.TxtStartPos[std::size_t(i)]->setEnabled(i == 0);
     }
     m_table->ResetToOneEmptyStep();
-    m_window.flags().blnProjectSaved = true;
+    m_flags.blnProjectSaved = true;
     m_panel.TxtProjectName->setText(newProjectName(lang));
 }
 
@@ -290,12 +266,12 @@ void AutoRunCommands::SaveProject()
         return;
     const QByteArray text = projectFileText(m_record);
     m_lastFileName = m_record.strProjectName;
-    const auto path = m_dialogs->saveFileName(saveDialogRequest(lang, m_record.strProjectName));
+    const auto path = m_widget.fileDialogs().saveFileName(saveDialogRequest(lang, m_record.strProjectName));
     if (!path)
         return;
     m_lastFileName = *path;
     if (writeFileAtomically(*path, text))
-        m_window.flags().blnProjectSaved = true;
+        m_flags.blnProjectSaved = true;
     else
         show(saveFailedMessage(lang, *path));
 }
@@ -305,7 +281,7 @@ void AutoRunCommands::OpenProject()
     const int lang = language();
     if (m_engine.blnAutoRunning())
         return show(busyWithRunMessage(lang));
-    const auto path = m_dialogs->openFileName(openDialogRequest(lang, m_lastFileName));
+    const auto path = m_widget.fileDialogs().openFileName(openDialogRequest(lang, m_lastFileName));
     if (path)
         openProjectFile(*path);
 }
@@ -324,8 +300,7 @@ bool AutoRunCommands::openProjectFile(const QString& path)
         return false;
     }
 
-    AutoRunFlags& flags = m_window.flags();
-    flags.blnOpening = true;
+    m_flags.blnOpening = true;
     m_panel.TxtProjectName->setText(shownProjectName(path));
     QStringList loaded;
     for (int i = 0; i < kAxisCount; ++i) {
@@ -356,7 +331,7 @@ bool AutoRunCommands::openProjectFile(const QString& path)
     m_panel.TxtTotalCyc->setText(QString::number(content->totalCycles));
     m_table->setLabelLanguage(lang);
     m_table->LoadSteps(stepsToShow(*content, loaded, lang));
-    flags.blnOpening = false;
+    m_flags.blnOpening = false;
     m_record = content->record;
     return true;
 }

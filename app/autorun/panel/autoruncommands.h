@@ -1,35 +1,32 @@
 #pragma once
-// The auto-run of the main window: puts the step table editor MSFlexGrid1 in
-// the panel and gives the panel's widgets their commands — New Project, the
-// unit choice, participation, Save, Open, Run, Pause, Stop, Back — over the
-// project record, the checks, the project file and the run engine. The
-// window keeps its run flags in step (blnAutoRunning, blnProjectSaved,
-// blnOpening), so its exit, connect command and Esc know about a run.
+// The behaviour of the auto-run panel: gives the panel's widgets their
+// commands — New Project, the unit choice, participation, Save, Open, Run,
+// Pause, Stop, Back — over the project record, the checks, the project file
+// and the run engine, and keeps the panel's run flags in step
+// (blnAutoRunning, blnProjectSaved, blnOpening).
 
 #include "autorunengine.h"
 #include "brellrundevice.h"
 #include "filedialogs.h"
 
-#include "shell/autorunhooks.h"
-
 #include <QObject>
 #include <memory>
 
 namespace orvane {
-class FrmMain;
 struct AutoRunPanel;
 } // namespace orvane
 
 namespace orvane::autorun {
 
+class AutoRunWidget;
 class StepTableEditor;
+struct AutoRunFlags;
 
-class AutoRunCommands final : public QObject, private AutoRunHooks {
+class AutoRunCommands final : public QObject {
     Q_OBJECT
 public:
-    // A child of the window. File dialogs go through `dialogs` (not owned);
-    // null shows Qt's dialogs.
-    explicit AutoRunCommands(FrmMain& window, FileDialogs* dialogs = nullptr);
+    // A child of the panel's widget, whose controls it wires.
+    explicit AutoRunCommands(AutoRunWidget& widget);
     ~AutoRunCommands() override;
 
     // The commands, as their buttons and boxes raise them.
@@ -53,20 +50,16 @@ public:
 private:
     class PanelView;
 
-    void unitChosen(int axis) override { unitChoice(axis); }
-    void panelFocused() override;
-
     int language() const;
     bool takesPart(int axis) const;
     QStringList takingPartCaptions() const;
     void show(const tarnix::Message& message);
     void selectUnit(int axis, int position);
 
-    FrmMain& m_window;
+    AutoRunWidget& m_widget;
     AutoRunPanel& m_panel;
+    AutoRunFlags& m_flags;
     StepTableEditor* m_table;
-    std::unique_ptr<FileDialogs> m_ownDialogs;
-    FileDialogs* m_dialogs;
     AutoRunProject m_record;
     BrellRunDevice m_device;
     std::unique_ptr<PanelView> m_view;
