@@ -15,11 +15,16 @@
 
 #include "dryrun/dialog/attach.h"
 #include "journal/shell/attach.h"
+#include "journal/logic/motionjournal.h"
+#include "journaltrust.h"
 #include "remoteapplication.h"
 #include "remotecontrol.h"
 #include "routedmessages.h"
 
+#include <tarnix/brellrun.h>
+
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -40,10 +45,17 @@ int main(int argc, char** argv)
 
     // Message boxes, except those a script's request raises itself.
     orvane::remote::RoutedMessages messages;
+    // Remote reads report the journal's position trust; it goes after the window.
+    std::optional<orvane::remote::JournalTrust> trust;
     orvane::FrmMain window(orvane::settingsFilePath(folder), &messages);
     orvane::attachDryRun(window);
     auto* remote = new orvane::remote::RemoteControl(window, messages);
     orvane::attachJournal(window, folder);
+    trust.emplace(orvane::journalOf(window)->trust(), [&window] {
+        const tarnix::BrellRun& component = *window.BrellRun1();
+        return component.blnConnectStatus() ? int(component.intCurrentPort()) : 0;
+    });
+    remote->setPositionTrust(&*trust);
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
     window.show();

@@ -3,15 +3,11 @@
 // Simplified Chinese. Refusals of the window's checks carry the window's
 // own texts instead (the component's and the auto-run's messages).
 
-#include <QString>
+#include "bilingual.h"
 
 namespace orvane::remote {
 
-struct RemoteText {
-    const char16_t* english;
-    const char16_t* chinese;
-    QString in(bool inEnglish) const { return QString::fromUtf16(inEnglish ? english : chinese); }
-};
+using RemoteText = tarnix::Bilingual;
 
 namespace texts {
 
