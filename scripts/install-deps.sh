@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build
+    build-essential cmake ninja-build lld
     qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libx11-dev
     googletest libgtest-dev
     fonts-liberation2 fonts-arphic-uming fonts-noto-cjk

@@ -167,7 +167,10 @@ def test_nothing_a_client_sends_harms_the_program(station):
         started = time.monotonic()
         client.axis("X").read()
         assert time.monotonic() - started < 1
-    assert station.resident_kib() - before < 20 * 1024
+    # A program built with AddressSanitizer keeps freed memory in quarantine:
+    # its resident size grows by design, and its leak check covers growth.
+    if not os.environ.get("ORVANE_TEST_SANITIZED"):
+        assert station.resident_kib() - before < 20 * 1024
 
 
 def socket_timeout():

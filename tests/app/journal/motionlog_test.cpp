@@ -54,7 +54,8 @@ TEST(MotionLogEntry, EverySourceAndOutcomeSurvivesTheLineAndReadsInBothLanguages
         const char* detailEn;
         const char* detailZh;
     };
-    const QString refusal = QStringLiteral("The target is larger than travel range. The operation is cancelled.");
+    const char* const refusalText = "The target is larger than travel range. The operation is cancelled.";
+    const QString refusal = QString::fromUtf8(refusalText);
     const Case cases[] = {
         {"manual", MotionKind::Move, MotionOutcome::Done, MotionCause::None, {}, SourceKind::Manual, "manual", "手动",
          "done", "完成", "", ""},
@@ -72,7 +73,7 @@ TEST(MotionLogEntry, EverySourceAndOutcomeSurvivesTheLineAndReadsInBothLanguages
         {"host", MotionKind::Move, MotionOutcome::Failed, MotionCause::NoAnswer, {}, SourceKind::Host, "host", "主机",
          "failed", "失败", "no answer from the controller", "控制器无应答"},
         {"manual", MotionKind::Move, MotionOutcome::Refused, MotionCause::Message, refusal, SourceKind::Manual,
-         "manual", "手动", "refused", "被拒绝", refusal.toUtf8().constData(), refusal.toUtf8().constData()},
+         "manual", "手动", "refused", "被拒绝", refusalText, refusalText},
         {"remote client 7", MotionKind::Move, MotionOutcome::Refused, MotionCause::Busy, {}, SourceKind::Host,
          "remote client 7", "remote client 7", "refused", "被拒绝", "the controller was busy", "控制器忙"},
     };

@@ -139,6 +139,14 @@ TEST_F(Protocol, AClientThatNeverReadsIsDisconnectedPastTheOutputBound)
     EXPECT_TRUE(client()->greet());
 }
 
+// AddressSanitizer holds freed memory in quarantine, so the resident size of
+// that build grows by design; its leak check at exit covers it instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeTellsGrowth = false;
+#else
+constexpr bool kResidentSizeTellsGrowth = true;
+#endif
+
 TEST_F(Protocol, ConnectingAndDisconnectingInATightLoopLeavesNothingBehind)
 {
     const auto churn = [this](int times) {
@@ -152,7 +160,9 @@ TEST_F(Protocol, ConnectingAndDisconnectingInATightLoopLeavesNothingBehind)
     const qint64 self = QCoreApplication::applicationPid();
     const long before = residentKiB(self);
     ASSERT_TRUE(churn(2000));
-    EXPECT_LT(residentKiB(self) - before, 4096);
+    if (kResidentSizeTellsGrowth) {
+        EXPECT_LT(residentKiB(self) - before, 4096);
+    }
     EXPECT_TRUE(client()->greet());
 }
 
