@@ -22,7 +22,7 @@ run_config() {
     shift 2
     echo "== $name configuration in $build"
     # A warning is an error here: the code stays clean of every warning the build enables.
-    cmake -S "$root" -B "$build" -G Ninja -DTARNIX_WERROR=ON "$@"
+    cmake -S "$root" -B "$build" -G Ninja -DTARNIX_WERROR=ON -DCMAKE_UNITY_BUILD=ON "$@"
     cmake --build "$build" -j"$jobs"
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs" || failed+=("$name")
 }

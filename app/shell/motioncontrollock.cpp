@@ -14,10 +14,6 @@ namespace {
 // Stop button CmdStopRun stays.
 constexpr const char* kManualPageControls[] = {"Picture1", "Frame2", "CmdToZero", "CmdZeroPort", "CmdUnZeroPos",
                                               "CmdPara"};
-constexpr int kAxes = 6;
-
-// The widget's own enabled state, whatever its parents'.
-bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
 
 } // namespace
 
@@ -26,7 +22,7 @@ MotionControlLock::MotionControlLock(FrmMain& window) : QObject(&window), m_wind
 std::vector<QWidget*> MotionControlLock::widgets() const
 {
     std::vector<QWidget*> found;
-    for (int axis = 0; axis < kAxes; ++axis)
+    for (int axis = 0; axis < kAxisCount; ++axis)
         for (const char* name : kManualPageControls)
             if (auto* w = m_window.findChild<QWidget*>(QLatin1String(name) + u'_' + QString::number(axis)))
                 found.push_back(w);

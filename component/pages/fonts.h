@@ -11,6 +11,8 @@ namespace tarnix {
 
 inline constexpr char16_t kEnglishFamily[] = u"Arial";
 inline constexpr char16_t kChineseFamily[] = u"宋体";
+// The point size of the manual and settings pages' controls.
+inline constexpr int kPagePointSize = 9;
 
 // "Arial" or "宋体".
 QString captionFamily(bool english);

@@ -68,7 +68,6 @@ namespace {
 
 // Design of the page, in twips. The top row and the three areas are placed
 // on the page; the controls inside an area are placed in that area.
-constexpr int kPagePointSize = 9;
 constexpr int kPositionPointSize = 12;
 constexpr int kJogIconPixels = 32;
 

@@ -39,7 +39,6 @@ constexpr int kTravelBoxWidth = 1095;
 constexpr int kButtonTop = 4635;
 constexpr int kButtonWidth = 1125;
 constexpr int kButtonHeight = 495;
-constexpr int kPagePointSize = 9;
 
 // Labels whose place depends on the language: English captions take two
 // lines. Left and width stay; top and height change.

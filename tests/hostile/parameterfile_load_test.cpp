@@ -20,7 +20,7 @@
 namespace tarnix::testing {
 namespace {
 
-constexpr int kPort = 3;
+constexpr int kLoadPort = 3;
 
 QByteArray translationStageSection(const QByteArray& lineEnd = "\r\n")
 {
@@ -75,7 +75,7 @@ TEST_F(HostileParameterFileTest, AConnectionTakesWhatTheFileMeansOrSaysWhyItCann
             + line + "\r\n";
     };
     const QList<Message> unconfigured{setUpParametersMessage()};
-    const QList<Message> refused{connectionMessage(kPort)};
+    const QList<Message> refused{connectionMessage(kLoadPort)};
     const std::vector<FileCase> cases{
         {"binary junk around the section", QByteArray("\0\xFF\xFE\x01junk\xFF\r\n", 11) + x + QByteArray("\0\0\xFF", 3)},
         {"NUL and 0xFF after a value", QByteArray(x).replace("Travel=100", QByteArray("Travel=100\0\xFF\xFF", 13))},
@@ -109,7 +109,7 @@ TEST_F(HostileParameterFileTest, AConnectionTakesWhatTheFileMeansOrSaysWhyItCann
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(c.bytes);
         }
-        EXPECT_LT(hostile::secondsTaken([&] { component.PortOpen(kPort); }), hostile::kHangSeconds);
+        EXPECT_LT(hostile::secondsTaken([&] { component.PortOpen(kLoadPort); }), hostile::kHangSeconds);
         expectMessages(c.messages);
         EXPECT_TRUE(component.blnConnectStatus());
         EXPECT_EQ(component.intObjectType(0), c.type);
@@ -136,7 +136,7 @@ TEST_F(HostileParameterFileTest, HistoriesOfAnyBytesFillTheBoxesCutToTheProfileV
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(file);
     }
-    component.PortOpen(kPort);
+    component.PortOpen(kLoadPort);
     ASSERT_TRUE(component.blnConnectStatus());
     const auto* increments = component.findChild<QComboBox*>(QStringLiteral("CboRelativePos_0"));
     ASSERT_NE(increments, nullptr);
@@ -175,7 +175,7 @@ TEST_F(HostileParameterFileTest, ApplyAndAMoveWriteTheirKeysAndLeaveEveryOtherLi
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(c.bytes);
         }
-        component.PortOpen(kPort);
+        component.PortOpen(kLoadPort);
         ASSERT_TRUE(component.blnConnectStatus());
         ASSERT_EQ(component.intObjectType(0), 1);
         auto* increments = component.findChild<QComboBox*>(QStringLiteral("CboRelativePos_0"));

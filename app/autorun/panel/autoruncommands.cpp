@@ -21,9 +21,6 @@
 namespace orvane::autorun {
 namespace {
 
-// The widget's own enabled state, whatever its panel's.
-bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
-
 QStringList entriesOf(const QComboBox* list)
 {
     QStringList entries;

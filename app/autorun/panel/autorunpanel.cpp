@@ -132,6 +132,8 @@ AutoRunPanel::AutoRunPanel(QWidget* panel)
     TxtCellEditor = MSFlexGrid1->TxtCellEditor();
 }
 
+bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
+
 void applyGridFormat(QTableWidget* table, const QString& format)
 {
     const QStringList columns = format.split(u'|');

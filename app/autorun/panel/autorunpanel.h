@@ -73,6 +73,11 @@ struct AutoRunPanel {
     QPushButton* CmdComeback;
 };
 
+// The widget's own enabled state, whatever its panel's: an axis the
+// controller does not know is disabled itself, while a hidden panel disables
+// all.
+bool enabledItself(const QWidget* widget);
+
 // Applies a column format string to the table: columns separated by "|",
 // each beginning with "<", "^" or ">" for left, centred or right, followed by
 // the header text, whose width (blanks included) gives the column width.

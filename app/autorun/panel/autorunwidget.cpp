@@ -23,9 +23,6 @@ namespace {
 constexpr int kStepUnit = 2;
 constexpr int kGridMinRowHeight = 315;
 
-// The widget's own enabled state, whatever its panel's.
-bool enabledItself(const QWidget* widget) { return !widget->testAttribute(Qt::WA_Disabled); }
-
 } // namespace
 
 AutoRunWidget::AutoRunWidget(tarnix::BrellRun& component, tarnix::MessagePresenter& messages, QWidget* parent)
