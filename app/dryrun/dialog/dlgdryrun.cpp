@@ -1,10 +1,10 @@
 #include "dlgdryrun.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace orvane::dryrun {
@@ -75,6 +75,7 @@ void DlgDryRun::applyLanguage(int language)
     QFont font = this->font();
     font.setFamily(autorun::isEnglish(language) ? QStringLiteral("Arial") : QStringLiteral("宋体"));
     setFont(font);
+    fitTexts();
 }
 
 void DlgDryRun::showReport(const ReportTexts& texts)
@@ -84,9 +85,33 @@ void DlgDryRun::showReport(const ReportTexts& texts)
     LblTravel->setText(texts.travel);
     LblCommands->setText(texts.commands);
     LblRehearsal->setText(texts.rehearsal);
+    fitTexts();
 }
 
-void DlgDryRun::showProgress(const QString& text) { LblRehearsal->setText(text); }
+void DlgDryRun::showProgress(const QString& text)
+{
+    LblRehearsal->setText(text);
+    fitTexts();
+}
+
+// A window's layout gives it the minimum size of its labels, not the height
+// their wrapped lines take at the window's width: that height is asked here,
+// whenever the texts or the width change.
+void DlgDryRun::fitTexts()
+{
+    QLayout* rows = layout();
+    rows->invalidate();
+    rows->activate();
+    setMinimumHeight(rows->hasHeightForWidth() ? rows->totalHeightForWidth(width())
+                                               : rows->totalMinimumSize().height());
+}
+
+void DlgDryRun::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitTexts();
+}
 
 void DlgDryRun::setRunning(bool running)
 {
@@ -95,20 +120,14 @@ void DlgDryRun::setRunning(bool running)
     CmdCloseDryRun->setEnabled(!running);
 }
 
-void DlgDryRun::closeEvent(QCloseEvent* event)
-{
-    if (!m_running)
-        return QDialog::closeEvent(event);
-    event->ignore();
-    emit stopRequested();
-}
-
+// Closing (Esc, the title bar, Close: QDialog closes through reject())
+// never waits for the rehearsal: the dialog goes at once, and then the
+// rehearsal is asked to stop (which may wait for its simulator).
 void DlgDryRun::reject()
 {
+    QDialog::reject();
     if (m_running)
         emit stopRequested();
-    else
-        QDialog::reject();
 }
 
 } // namespace orvane::dryrun

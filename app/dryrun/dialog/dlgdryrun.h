@@ -2,7 +2,8 @@
 // The dialog DlgDryRun: the dry run's report — verdict, estimated duration,
 // travel per axis, commands, the rehearsal's outcome — with Stop while the
 // rehearsal goes and Close after it. It shows what the dry run announces;
-// closing it while the rehearsal goes asks the rehearsal to stop.
+// closing it (Esc too) while the rehearsal goes closes it at once and asks
+// the rehearsal to stop.
 
 #include "dryruntexts.h"
 
@@ -21,7 +22,7 @@ public:
     void applyLanguage(int language);
     void showReport(const ReportTexts& texts);
     void showProgress(const QString& text);
-    // While running, Stop is enabled and closing stops the rehearsal first.
+    // While running, Stop is enabled and closing also stops the rehearsal.
     void setRunning(bool running);
 
     QLabel* LblVerdict = nullptr;
@@ -36,10 +37,13 @@ signals:
     void stopRequested();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Makes the window high enough for its wrapped texts at its width.
+    void fitTexts();
+
     QLabel* m_captions[5] = {};
     bool m_running = false;
 };

@@ -97,24 +97,47 @@ DryRunRequest DryRunCommands::request() const
     return r;
 }
 
+std::optional<DryRunCommands::Refusal> DryRunCommands::startRefusal() const
+{
+    const int lang = language();
+    const tarnix::BrellRun& component = *m_window.BrellRun1();
+    if (m_running)
+        return Refusal{"busy", dryRunUnderWayMessage(lang)};
+    if (m_autoRun.engine().blnAutoRunning())
+        return Refusal{"project-running", runningMessage(lang)};
+    if (!component.blnConnectStatus())
+        return Refusal{"not-connected", notConnectedMessage(lang)};
+    if (component.blnBusyStatus())
+        return Refusal{"busy", busyMessage(lang)};
+    return std::nullopt;
+}
+
+DryRunReport DryRunCommands::runDisabled()
+{
+    m_running = true;
+    CmdDryRun->setEnabled(false);
+    const DryRunReport report = m_dryRun.run(request());
+    CmdDryRun->setEnabled(true);
+    m_running = false;
+    return report;
+}
+
+DryRunCommands::ScriptRun DryRunCommands::runForScript()
+{
+    const int lang = language();
+    return {runDisabled(), lang};
+}
+
 void DryRunCommands::DryRun_Click()
 {
     if (m_running)
         return;
     const int lang = language();
-    const auto refuse = [this](const tarnix::Message& message) { m_window.messages().present(message, &m_window); };
-    const tarnix::BrellRun& component = *m_window.BrellRun1();
-    if (m_autoRun.engine().blnAutoRunning())
-        return refuse(runningMessage(lang));
-    if (!component.blnConnectStatus())
-        return refuse(notConnectedMessage(lang));
-    if (component.blnBusyStatus())
-        return refuse(busyMessage(lang));
+    if (const auto refusal = startRefusal())
+        return void(m_window.messages().present(refusal->message, &m_window));
     if (!m_autoRun.checkProject())
         return;
 
-    m_running = true;
-    CmdDryRun->setEnabled(false);
     if (!m_dialog) {
         m_dialog = new DlgDryRun(&m_window);
         m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -129,14 +152,12 @@ void DryRunCommands::DryRun_Click()
     const auto progressed = connect(&m_dryRun, &DryRun::progressed, m_dialog,
                                     [this, lang](const RunPoint& point) { m_dialog->showProgress(rehearsingText(point, lang)); });
 
-    const DryRunReport report = m_dryRun.run(request());
+    const DryRunReport report = runDisabled();
 
     disconnect(estimated);
     disconnect(progressed);
     m_dialog->showReport(reportTexts(report, lang));
     m_dialog->setRunning(false);
-    CmdDryRun->setEnabled(true);
-    m_running = false;
 }
 
 } // namespace orvane::dryrun

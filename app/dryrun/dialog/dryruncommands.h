@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -37,6 +38,24 @@ public:
     // The Click of CmdDryRun.
     void DryRun_Click();
 
+    // Why a dry run cannot start now, before the project check: a dry run
+    // under way, a project running, the component not connected or busy.
+    struct Refusal {
+        const char* reason; // "busy", "project-running", "not-connected"
+        tarnix::Message message;
+    };
+    std::optional<Refusal> startRefusal() const;
+    // A dry run for a script, the button's checks passed: the estimate and
+    // the rehearsal without the dialog, the button disabled meanwhile.
+    // Returns when the rehearsal has ended, events going on meanwhile.
+    struct ScriptRun {
+        DryRunReport report;
+        int language = 1; // the window's when it began
+    };
+    ScriptRun runForScript();
+    // Stops the rehearsal under way, the dialog's or a script's.
+    void cancel() { m_dryRun.cancel(); }
+
     QPushButton* CmdDryRun = nullptr;
     QLabel* LblRemainingTime = nullptr;
     QLabel* LblExpectedEnd = nullptr;
@@ -47,6 +66,8 @@ private:
     int language() const;
     void applyLanguage();
     DryRunRequest request() const;
+    // Runs the dry run with the button disabled.
+    DryRunReport runDisabled();
 
     FrmMain& m_window;
     autorun::AutoRunCommands& m_autoRun;

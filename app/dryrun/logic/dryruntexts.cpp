@@ -1,6 +1,7 @@
 #include "dryruntexts.h"
 
 #include "duration.h"
+#include "verdict.h"
 
 #include "autorunproject.h"
 #include "numbertext.h"
@@ -15,9 +16,7 @@ using autorun::AxisName;
 using autorun::isEnglish;
 using autorun::pick;
 
-namespace {
-
-QString where(const RunPoint& p, int language)
+QString reachedText(const RunPoint& p, int language)
 {
     if (p.cycle == 0)
         return isEnglish(language) ? QStringLiteral("while %1 moves to its initial position").arg(AxisName(p.axis, language))
@@ -31,7 +30,7 @@ QString findingText(const Finding& f, int language)
 {
     const bool e = isEnglish(language);
     const QString axis = AxisName(f.where.axis, language);
-    const QString at = where(f.where, language);
+    const QString at = reachedText(f.where, language);
     switch (f.kind) {
     case Finding::ErrorAnswer:
         if (f.errorCode == 1)
@@ -56,6 +55,8 @@ QString findingText(const Finding& f, int language)
     }
     return {};
 }
+
+namespace {
 
 QString stopText(const PlanStop& stop, int language)
 {
@@ -97,23 +98,35 @@ QString longMoveText(const LongMove& move, int language)
 QString verdictText(const DryRunReport& report, int language)
 {
     const bool e = isEnglish(language);
-    if (report.rangeRefusal)
+    switch (verdictOf(report)) {
+    case Verdict::Pending:
+        return pendingText(language);
+    case Verdict::RangeRefused:
         return (e ? QStringLiteral("The travel-range check refuses the project: ") : QStringLiteral("行程检查不通过："))
                + report.rangeRefusal->text;
-    if (report.estimate.stop)
+    case Verdict::UnreadableValue:
         return stopText(*report.estimate.stop, language);
-    const RehearsalOutcome* rehearsal = report.rehearsal ? &*report.rehearsal : nullptr;
-    if (rehearsal && rehearsal->findingCount > 0)
+    case Verdict::FaultFound:
         return (e ? QStringLiteral("The rehearsal found a fault. ") : QStringLiteral("模拟运行发现问题。"))
-               + findingText(rehearsal->findings.front(), language);
-    if (report.estimate.tooLong)
+               + findingText(report.rehearsal->findings.front(), language);
+    case Verdict::MoveTooLong:
         return longMoveText(*report.estimate.tooLong, language);
-    if (!rehearsal || rehearsal->end == RehearsalOutcome::End::NotStarted)
+    case Verdict::NotRehearsed:
         return pick(language, "The project passed the travel-range check; it could not be rehearsed.",
                     "方案通过了行程检查，但未能进行模拟运行。");
-    if (rehearsal->end == RehearsalOutcome::End::Cancelled)
+    case Verdict::Stopped:
         return pick(language, "The project passed the travel-range check; the rehearsal was stopped before its end.",
                     "方案通过了行程检查；模拟运行在结束前被停止。");
+    case Verdict::OutOfTime:
+        // Only a rehearsal that reached the end tells that the project can run.
+        return e ? QStringLiteral("The project passed the travel-range check; the rehearsal ran out of time %1, "
+                                  "before the end, and found no fault up to there.")
+                       .arg(reachedText(report.rehearsal->reached, language))
+                 : QStringLiteral("方案通过了行程检查；模拟运行%1时间用完，未到结束，此前未发现问题。")
+                       .arg(reachedText(report.rehearsal->reached, language));
+    case Verdict::CanRun:
+        break;
+    }
     return pick(language, "The project can run: it passed the travel-range check and the rehearsal found no fault.",
                 "方案可以运行：通过了行程检查，模拟运行未发现问题。");
 }
@@ -142,12 +155,12 @@ QString rehearsalText(const DryRunReport& report, int language)
         break;
     case RehearsalOutcome::End::OutOfTime:
         parts << (e ? QStringLiteral("The minute for the rehearsal was over %1; the rest was not rehearsed.")
-                          .arg(where(r.reached, language))
-                    : QStringLiteral("模拟运行的一分钟时间%1用完，其余部分未模拟。").arg(where(r.reached, language)));
+                          .arg(reachedText(r.reached, language))
+                    : QStringLiteral("模拟运行的一分钟时间%1用完，其余部分未模拟。").arg(reachedText(r.reached, language)));
         break;
     case RehearsalOutcome::End::Cancelled:
-        parts << (e ? QStringLiteral("Stopped %1.").arg(where(r.reached, language))
-                    : QStringLiteral("%1被停止。").arg(where(r.reached, language)));
+        parts << (e ? QStringLiteral("Stopped %1.").arg(reachedText(r.reached, language))
+                    : QStringLiteral("%1被停止。").arg(reachedText(r.reached, language)));
         break;
     case RehearsalOutcome::End::NotStarted:
         break;
@@ -176,7 +189,8 @@ QString unitOf(int stageType, int language)
     }
 }
 
-// Steps × the minimum displacement, exactly when it fits, without trailing zeros.
+} // namespace
+
 QString travelInUnit(Count steps, double minDisplace)
 {
     try {
@@ -193,6 +207,8 @@ QString travelInUnit(Count steps, double minDisplace)
         return QString::number(double(steps) * minDisplace, 'g', 17);
     }
 }
+
+namespace {
 
 QString travelText(const DryRunReport& report, int language)
 {
@@ -269,6 +285,12 @@ tarnix::Message runningMessage(int language)
 {
     return autorun::information(pick(language, "A project is running: the dry run can start after it.",
                                      "正在自动运行，结束后才能模拟运行！"));
+}
+
+tarnix::Message dryRunUnderWayMessage(int language)
+{
+    return autorun::information(pick(language, "A dry run is under way: the next one can start after it.",
+                                     "正在模拟运行，结束后才能再次模拟运行！"));
 }
 
 QString remainingText(Count seconds, int language)

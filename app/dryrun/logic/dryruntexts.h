@@ -35,11 +35,17 @@ ReportTexts reportTexts(const DryRunReport& report, int language);
 QString rehearsingText(const RunPoint& point, int language);
 // While the rehearsal has not ended.
 QString pendingText(int language);
+// Where a run was: "at cycle 1, procedure 2, running time 3".
+QString reachedText(const RunPoint& point, int language);
+QString findingText(const Finding& finding, int language);
+// Steps × the minimum displacement, exactly when it fits, without trailing zeros.
+QString travelInUnit(Count steps, double minDisplace);
 
 // Why a dry run does not start.
 tarnix::Message notConnectedMessage(int language);
 tarnix::Message busyMessage(int language);
 tarnix::Message runningMessage(int language);
+tarnix::Message dryRunUnderWayMessage(int language);
 
 // The displays beside the progress bars during a run.
 QString remainingText(Count seconds, int language);

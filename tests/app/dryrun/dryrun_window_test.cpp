@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace orvane::dryrun {
@@ -22,6 +23,32 @@ namespace {
 
 using orvane::testing::ShellTest;
 using tarnix::testing::SimulatorProcess;
+
+// The texts of labels and buttons under `root` that their widgets do not
+// show in full: a wrapped label higher than it is, another text wider or
+// higher than the widget's room for it, a button smaller than its size hint.
+QStringList clippedTexts(const QWidget* root)
+{
+    QStringList clipped;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(root) || label->text().isEmpty())
+            continue;
+        const QRect room = label->contentsRect();
+        const QSize needed = label->wordWrap()
+                                 ? QSize(0, label->heightForWidth(label->width()))
+                                 : label->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, label->text()).size();
+        if (needed.width() > room.width() || needed.height() > label->height())
+            clipped << label->objectName() + QStringLiteral(": ") + label->text();
+    }
+    for (const QPushButton* button : root->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(root) || button->text().isEmpty())
+            continue;
+        const QSize hint = button->sizeHint();
+        if (hint.width() > button->width() || hint.height() > button->height())
+            clipped << button->objectName() + QStringLiteral(": ") + button->text();
+    }
+    return clipped;
+}
 
 class DryRunWindowTest : public ShellTest {
 protected:
@@ -112,6 +139,55 @@ TEST_F(DryRunWindowTest, ADryRunFromTheButtonReportsInItsDialogAndSendsNothing)
     EXPECT_EQ(dialog->windowTitle(), "模拟运行");
     EXPECT_EQ(dialog->LblTravel->text(), "X轴：4800 步 = 12 毫米");
     EXPECT_TRUE(dialog->LblVerdict->text().startsWith("方案可以运行")) << dialog->LblVerdict->text().toStdString();
+}
+
+TEST_F(DryRunWindowTest, EscClosesTheDialogAtOnceWhileItRehearsesAndStopsTheRehearsal)
+{
+    startSimulator(kPort);
+    start(1, kPort);
+    ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
+    project("1", {{"1", "100", "100000", "1"}}); // a rehearsal of about 20 s, most of it the delay
+    bool hiddenAtOnce = false;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        DlgDryRun* dialog = commands->dialog();
+        if (dialog == nullptr || !dialog->LblRehearsal->text().startsWith("Rehearsing:"))
+            return;
+        user.stop();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        hiddenAtOnce = !dialog->isVisible();
+    });
+    user.start();
+
+    commands->CmdDryRun->click();
+
+    EXPECT_TRUE(hiddenAtOnce);
+    DlgDryRun* dialog = commands->dialog();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->LblVerdict->text().contains("the rehearsal was stopped")) << dialog->LblVerdict->text().toStdString();
+    EXPECT_TRUE(dialog->LblRehearsal->text().startsWith("Stopped at cycle 1")) << dialog->LblRehearsal->text().toStdString();
+    EXPECT_TRUE(commands->CmdDryRun->isEnabled());
+}
+
+TEST_F(DryRunWindowTest, NoTextOfTheDialogOrTheButtonIsClippedInEitherLanguage)
+{
+    startSimulator(kPort, {"--position", "X:400"});
+    start(1, kPort);
+    ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
+    for (int language : {1, 0}) {
+        window->languageCommand(language); // which sets every unit to step again
+        project("2", {{"1", "100", "0", "3"}, {"-3", "50", "0", "1"}});
+        panel().CboUnit[0]->setCurrentIndex(autorun::UnitMillimetre);
+        commands->CmdDryRun->click();
+        DlgDryRun* dialog = commands->dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_FALSE(dialog->LblRehearsal->text().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clippedTexts(dialog).isEmpty(); }, 5000))
+            << language << ": " << clippedTexts(dialog).join(" | ").toStdString();
+        EXPECT_TRUE(clippedTexts(commands->CmdDryRun->parentWidget()).filter("CmdDryRun").isEmpty())
+            << language << ": " << clippedTexts(commands->CmdDryRun->parentWidget()).join(" | ").toStdString();
+    }
 }
 
 TEST_F(DryRunWindowTest, ARealRunShowsTheRemainingTimeAndTheEndUntilItIsOver)
