@@ -10,6 +10,7 @@
 #include "logic/link/serialportmap.h"
 #include "logic/controller/stagecontroller.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -129,6 +130,8 @@ public:
 
 void Rehearsal::cancel()
 {
+    // Asked while the simulator starts, it stops the run before it begins.
+    m_cancelAsked = m_running;
     if (m_run)
         m_run->stop(RehearsalOutcome::End::Cancelled);
 }
@@ -136,6 +139,9 @@ void Rehearsal::cancel()
 RehearsalOutcome Rehearsal::run(const RehearsalSetup& setup)
 {
     RehearsalOutcome outcome;
+    m_running = true;
+    m_cancelAsked = false;
+    const auto ended = qScopeGuard([this] { m_running = false; });
     outcome.firstCycleOnly = setup.firstCycleOnly;
     outcome.timeScale = setup.timeScale;
     const auto started = std::chrono::steady_clock::now();
@@ -171,6 +177,8 @@ RehearsalOutcome Rehearsal::run(const RehearsalSetup& setup)
 
     Run run;
     m_run = &run;
+    if (m_cancelAsked)
+        run.stop(RehearsalOutcome::End::Cancelled);
     RehearsalPanel panel(setup, [&](const RunPoint& point) {
         outcome.reached = point;
         emit progressed(point);
@@ -200,7 +208,8 @@ RehearsalOutcome Rehearsal::run(const RehearsalSetup& setup)
     QObject::connect(&budget, &QTimer::timeout, [&run] { run.stop(RehearsalOutcome::End::OutOfTime); });
     budget.start(int(setup.budgetSeconds * 1000));
 
-    engine.Run();
+    if (run.stoppedAs == RehearsalOutcome::End::Completed)
+        engine.Run();
 
     m_run = nullptr;
     budget.stop();

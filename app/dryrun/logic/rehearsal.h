@@ -84,6 +84,8 @@ signals:
 private:
     class Run;
     Run* m_run = nullptr;
+    bool m_running = false;
+    bool m_cancelAsked = false;
 };
 
 // The record as the rehearsal runs it: its delays shortened by the time

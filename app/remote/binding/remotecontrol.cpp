@@ -1,5 +1,7 @@
 #include "remotecontrol.h"
 
+#include "dryruncommands.h"
+
 #include "shell/frmmain.h"
 #include "shell/remotecontrolview.h"
 
@@ -14,6 +16,11 @@ RemoteControl::RemoteControl(FrmMain& window, RoutedMessages& messages)
       m_view(new RemoteControlView(window))
 {
     setObjectName(QStringLiteral("RemoteControl"));
+    // The window's dry run, when it was attached before.
+    if (auto* dryRun = window.findChild<dryrun::DryRunCommands*>(QStringLiteral("DryRunCommands"))) {
+        m_dryRun.emplace(*dryRun, m_project);
+        m_server.setDryRun(*m_dryRun);
+    }
     connect(m_view, &RemoteControlView::switchRequested, this, [this](bool on) {
         if (on)
             switchOn();

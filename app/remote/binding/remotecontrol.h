@@ -6,10 +6,12 @@
 #include "positiontrust.h"
 #include "remoteautorun.h"
 #include "remotecomponent.h"
+#include "remotedryrun.h"
 #include "remoteserver.h"
 #include "routedmessages.h"
 
 #include <QObject>
+#include <optional>
 
 namespace orvane {
 class FrmMain;
@@ -49,6 +51,7 @@ private:
     FrmMain& m_window;
     ComponentDevice m_device;
     AutoRunControl m_project;
+    std::optional<WindowDryRun> m_dryRun;
     ForwardedTrust m_trust;
     RemoteServer m_server;
     RemoteControlView* m_view;

@@ -25,7 +25,8 @@ RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const P
       m_operations(m_context),
       m_subscriptions(m_context, m_operations),
       m_axisMethods(m_context, m_operations),
-      m_projectMethods(m_context, m_operations, m_subscriptions)
+      m_projectMethods(m_context, m_operations, m_subscriptions),
+      m_dryRunMethods(m_context, m_operations, m_projectMethods)
 {
     const auto bind = [this](void (RemoteServer::*handler)(Call&)) {
         return [this, handler](Call& call) { (this->*handler)(call); };
@@ -40,6 +41,7 @@ RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const P
     addMethods(m_operations.methods());
     addMethods(m_projectMethods.methods());
     addMethods(m_subscriptions.methods());
+    connect(this, &RemoteServer::ownerChanged, &m_dryRunMethods, &DryRunMethods::ownerChanged);
 }
 
 RemoteServer::~RemoteServer() { stop(); }
@@ -200,6 +202,8 @@ void RemoteServer::received(int id, const QByteArray& line)
         return call.reply.error({ErrorCode::HelloFirst, texts::kHelloFirst.in(english), QStringLiteral("hello-first"), {}});
     if (method->access == Access::Owner && !m_context.owner.ownedBy(id))
         return call.reply.error(notOwner(english));
+    if (m_dryRunMethods.intercepted(*method, call))
+        return;
     method->handler(call);
 }
 
@@ -293,5 +297,11 @@ void RemoteServer::windowStopped()
 }
 
 void RemoteServer::takeBackControl() { giveControlToWindow(QStringLiteral("taken-back")); }
+
+void RemoteServer::setDryRun(RemoteDryRun& dryRun)
+{
+    m_dryRunMethods.setDryRun(dryRun);
+    addMethods(m_dryRunMethods.methods());
+}
 
 } // namespace orvane::remote

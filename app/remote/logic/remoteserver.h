@@ -6,6 +6,7 @@
 // motions run from the event loop and answer when they end.
 
 #include "axismethods.h"
+#include "dryrunmethods.h"
 #include "operations.h"
 #include "projectmethods.h"
 #include "servercontext.h"
@@ -55,6 +56,8 @@ public:
     void windowStopped();
     // The user took control back from the menu.
     void takeBackControl();
+    // Offers project.dryrun, the window's dry run (which must outlive the server).
+    void setDryRun(RemoteDryRun& dryRun);
 
 signals:
     void ownerChanged();
@@ -80,6 +83,7 @@ private:
     Subscriptions m_subscriptions;
     AxisMethods m_axisMethods;
     ProjectMethods m_projectMethods;
+    DryRunMethods m_dryRunMethods;
     std::vector<Method> m_methods;
     QLocalServer* m_server = nullptr;
     SocketPlace m_place;

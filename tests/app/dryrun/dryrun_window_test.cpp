@@ -141,33 +141,38 @@ TEST_F(DryRunWindowTest, ADryRunFromTheButtonReportsInItsDialogAndSendsNothing)
     EXPECT_TRUE(dialog->LblVerdict->text().startsWith("方案可以运行")) << dialog->LblVerdict->text().toStdString();
 }
 
+// Esc as soon as the dialog shows (the rehearsal's simulator still
+// starting) and while the rehearsal goes.
 TEST_F(DryRunWindowTest, EscClosesTheDialogAtOnceWhileItRehearsesAndStopsTheRehearsal)
 {
     startSimulator(kPort);
     start(1, kPort);
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
     project("1", {{"1", "100", "100000", "1"}}); // a rehearsal of about 20 s, most of it the delay
-    bool hiddenAtOnce = false;
-    QTimer user;
-    user.setInterval(10);
-    QObject::connect(&user, &QTimer::timeout, [&] {
+    for (const char* when : {"Rehearsing…", "Rehearsing:"}) {
+        bool hiddenAtOnce = false;
+        QTimer user;
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            DlgDryRun* dialog = commands->dialog();
+            if (dialog == nullptr || !dialog->isVisible() || !dialog->LblRehearsal->text().startsWith(when))
+                return;
+            user.stop();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            hiddenAtOnce = !dialog->isVisible();
+        });
+        user.start();
+
+        commands->CmdDryRun->click();
+
+        EXPECT_TRUE(hiddenAtOnce) << when;
         DlgDryRun* dialog = commands->dialog();
-        if (dialog == nullptr || !dialog->LblRehearsal->text().startsWith("Rehearsing:"))
-            return;
-        user.stop();
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        hiddenAtOnce = !dialog->isVisible();
-    });
-    user.start();
-
-    commands->CmdDryRun->click();
-
-    EXPECT_TRUE(hiddenAtOnce);
-    DlgDryRun* dialog = commands->dialog();
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(dialog->LblVerdict->text().contains("the rehearsal was stopped")) << dialog->LblVerdict->text().toStdString();
-    EXPECT_TRUE(dialog->LblRehearsal->text().startsWith("Stopped at cycle 1")) << dialog->LblRehearsal->text().toStdString();
-    EXPECT_TRUE(commands->CmdDryRun->isEnabled());
+        EXPECT_FALSE(dialog->isVisible()) << when;
+        EXPECT_TRUE(dialog->LblVerdict->text().contains("the rehearsal was stopped"))
+            << when << ": " << dialog->LblVerdict->text().toStdString();
+        EXPECT_TRUE(dialog->LblRehearsal->text().startsWith("Stopped ")) << when << ": " << dialog->LblRehearsal->text().toStdString();
+        EXPECT_TRUE(commands->CmdDryRun->isEnabled()) << when;
+    }
 }
 
 TEST_F(DryRunWindowTest, NoTextOfTheDialogOrTheButtonIsClippedInEitherLanguage)
