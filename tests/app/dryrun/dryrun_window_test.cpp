@@ -190,8 +190,17 @@ TEST_F(DryRunWindowTest, NoTextOfTheDialogOrTheButtonIsClippedInEitherLanguage)
         ASSERT_FALSE(dialog->LblRehearsal->text().isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([&] { return clippedTexts(dialog).isEmpty(); }, 5000))
             << language << ": " << clippedTexts(dialog).join(" | ").toStdString();
-        EXPECT_TRUE(clippedTexts(commands->CmdDryRun->parentWidget()).filter("CmdDryRun").isEmpty())
-            << language << ": " << clippedTexts(commands->CmdDryRun->parentWidget()).join(" | ").toStdString();
+        // The displays of a real run, with their longest usual texts.
+        commands->LblRemainingTime->setText(remainingText(Count(999) * 3600 + 3599, language));
+        commands->LblExpectedEnd->setText(expectedEndText(QDateTime::currentDateTime(), Count(86400) * 400, language));
+        commands->LblRemainingTime->show();
+        commands->LblExpectedEnd->show();
+        const QStringList panelClipped = clippedTexts(commands->CmdDryRun->parentWidget());
+        for (const char* name : {"CmdDryRun", "LblRemainingTime", "LblExpectedEnd"})
+            EXPECT_TRUE(panelClipped.filter(QLatin1String(name) + QStringLiteral(": ")).isEmpty())
+                << language << ": " << panelClipped.join(" | ").toStdString();
+        commands->LblRemainingTime->hide();
+        commands->LblExpectedEnd->hide();
     }
 }
 
