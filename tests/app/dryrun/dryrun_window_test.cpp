@@ -182,14 +182,20 @@ TEST_F(DryRunWindowTest, NoTextOfTheDialogOrTheButtonIsClippedInEitherLanguage)
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
     for (int language : {1, 0}) {
         window->languageCommand(language); // which sets every unit to step again
-        project("2", {{"1", "100", "0", "3"}, {"-3", "50", "0", "1"}});
-        panel().CboUnit[0]->setCurrentIndex(autorun::UnitMillimetre);
-        commands->CmdDryRun->click();
-        DlgDryRun* dialog = commands->dialog();
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_FALSE(dialog->LblRehearsal->text().isEmpty());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clippedTexts(dialog).isEmpty(); }, 5000))
-            << language << ": " << clippedTexts(dialog).join(" | ").toStdString();
+        // A report that can run, then the longer one of a travel-range refusal.
+        for (const char* displacement : {"1", "60"}) {
+            project("2", {{displacement, "100", "0", "3"}, {"-3", "50", "0", "1"}});
+            panel().CboUnit[0]->setCurrentIndex(autorun::UnitMillimetre);
+            commands->CmdDryRun->click();
+            DlgDryRun* dialog = commands->dialog();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_FALSE(dialog->LblRehearsal->text().isEmpty());
+            EXPECT_EQ(dialog->LblRehearsal->text().startsWith(language == 1 ? QStringLiteral("Not rehearsed")
+                                                                            : QStringLiteral("未进行模拟运行")),
+                      QLatin1String(displacement) == QLatin1String("60"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clippedTexts(dialog).isEmpty(); }, 5000))
+                << language << ": " << clippedTexts(dialog).join(" | ").toStdString();
+        }
         // The displays of a real run, with their longest usual texts.
         commands->LblRemainingTime->setText(remainingText(Count(999) * 3600 + 3599, language));
         commands->LblExpectedEnd->setText(expectedEndText(QDateTime::currentDateTime(), Count(86400) * 400, language));
