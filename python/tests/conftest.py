@@ -1,4 +1,3 @@
-import os
 import sys
 from pathlib import Path
 
@@ -17,18 +16,65 @@ def station(tmp_path):
     s.stop()
 
 
+def _made(create, end):
+    """A maker of things the test asks for (`create(count, ...)`), and their
+    end once the test is over."""
+    made = []
+
+    def make(*args, **options):
+        made.append(create(len(made), *args, **options))
+        return made[-1]
+
+    yield make
+    for thing in made:
+        end(thing)
+
+
 @pytest.fixture
 def make_station(tmp_path):
     """Stations of other languages or on a display; all stopped afterwards."""
-    made = []
-
-    def make(**options):
-        folder = tmp_path / f"station{len(made)}"
+    def create(count, **options):
+        folder = tmp_path / f"station{count}"
         folder.mkdir()
-        s = Station(folder, **options)
-        made.append(s)
-        return s
+        return Station(folder, **options)
 
-    yield make
-    for s in made:
-        s.stop()
+    yield from _made(create, Station.stop)
+
+
+@pytest.fixture
+def fake(tmp_path):
+    """A stand-in for the program (see fakestation.py); `fake(answers)` starts one."""
+    from fakestation import FakeStation
+
+    def create(count, answers=None, name="control.sock", **options):
+        return FakeStation(str(tmp_path / name), answers, **options)
+
+    yield from _made(create, FakeStation.close)
+
+
+@pytest.fixture
+def ctrl_c():
+    """`ctrl_c()` presses Ctrl-C (SIGINT) as soon as the main thread waits in
+    one of the client's wait()s."""
+    import os
+    import signal
+    import threading
+    import time
+
+    def blocked_in_a_wait() -> bool:
+        frame = sys._current_frames().get(threading.main_thread().ident)
+        names = set()
+        while frame is not None:
+            names.add((os.path.basename(frame.f_code.co_filename), frame.f_code.co_name))
+            frame = frame.f_back
+        return ("threading.py", "wait") in names and bool({("status.py", "wait"), ("project.py", "wait")} & names)
+
+    def press():
+        def watch():
+            while not blocked_in_a_wait():
+                time.sleep(0.005)
+            os.kill(os.getpid(), signal.SIGINT)
+
+        threading.Thread(target=watch, daemon=True).start()
+
+    return press
