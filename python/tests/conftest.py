@@ -65,9 +65,11 @@ def ctrl_c():
         frame = sys._current_frames().get(threading.main_thread().ident)
         names = set()
         while frame is not None:
-            names.add((os.path.basename(frame.f_code.co_filename), frame.f_code.co_name))
+            code = frame.f_code
+            folder = os.path.basename(os.path.dirname(code.co_filename))
+            names.add(("orvane" if folder == "orvane" else os.path.basename(code.co_filename), code.co_name))
             frame = frame.f_back
-        return ("threading.py", "wait") in names and bool({("status.py", "wait"), ("project.py", "wait")} & names)
+        return {("threading.py", "wait"), ("orvane", "wait")} <= names
 
     def press():
         def watch():
