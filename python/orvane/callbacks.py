@@ -19,19 +19,33 @@ class CallbackThread:
 
     def __init__(self) -> None:
         self._queue: queue.SimpleQueue = queue.SimpleQueue()
+        self._lock = threading.Lock()
+        self._ending = False
         self._thread = threading.Thread(target=self._run, name="orvane-remote-callbacks", daemon=True)
         self._thread.start()
 
     def post(self, callback: Callable[[], None]) -> None:
-        self._queue.put(callback)
+        """Runs `callback` on the thread; once the thread has ended (the
+        connection did), in the caller's thread at once."""
+        with self._lock:
+            if not self._ending:
+                self._queue.put(callback)
+                return
+        _call(callback)
 
     def end(self) -> None:
         """Ends the thread once the callbacks handed in so far have run."""
-        self._queue.put(_END)
+        with self._lock:
+            self._ending = True
+            self._queue.put(_END)
 
     def _run(self) -> None:
         while (callback := self._queue.get()) is not _END:
-            try:
-                callback()
-            except Exception:
-                _log.exception("a callback of the remote-control client raised")
+            _call(callback)
+
+
+def _call(callback: Callable[[], None]) -> None:
+    try:
+        callback()
+    except Exception:
+        _log.exception("a callback of the remote-control client raised")

@@ -21,8 +21,8 @@ def test_a_dropped_connection_ends_everything_still_waiting(fake):
                     "op.wait": NO_ANSWER})
     client = orvane.connect(station.path)
     move = client.axis("X").set(5)
-    ended = []
-    move.add_callback(ended.append)
+    ended = threading.Event()
+    move.add_callback(lambda status: ended.set())
     run = client.project.run()
     stream = client.events(["position"])
     station.push("event.position", {"axes": []})
@@ -51,7 +51,10 @@ def test_a_dropped_connection_ends_everything_still_waiting(fake):
     with pytest.raises(orvane.ConnectionLost):
         client.events(["state"])
     client.close()
-    assert ended == [move]  # the callback ran, on the callback thread
+    assert ended.wait(10)  # the callback given before the end ran
+    late = []
+    move.add_callback(late.append)  # and one given after the end runs at once
+    assert late == [move]
 
 
 def test_closing_the_client_ends_its_streams_and_moves(fake):

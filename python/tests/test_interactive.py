@@ -136,3 +136,18 @@ def test_stations_lists_the_running_program(station, tmp_path, monkeypatch):
     assert found[0].program.startswith("Orvane")
     with orvane.connect(found[0].path) as client:
         assert client.axis("X").read().steps == 0
+
+
+def test_the_program_ending_ends_every_wait(station):
+    client = station.connect()
+    client.take_control("lost")
+    move = under_way(slow_move(client))
+    stream = client.events(["position"], rate=100)
+    station.process.kill()
+    assert isinstance(move.exception(30), orvane.ConnectionLost)
+    with pytest.raises(orvane.ConnectionLost):
+        for _ in stream:
+            pass
+    with pytest.raises(ConnectionError):
+        client.axis("X").read()
+    client.close()
