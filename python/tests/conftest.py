@@ -59,7 +59,6 @@ def ctrl_c():
     import os
     import signal
     import threading
-    import time
 
     def blocked_in_a_wait() -> bool:
         frame = sys._current_frames().get(threading.main_thread().ident)
@@ -71,12 +70,16 @@ def ctrl_c():
             frame = frame.f_back
         return {("threading.py", "wait"), ("orvane", "wait")} <= names
 
+    over = threading.Event()  # a press still waiting when its test ends never reaches another test
+
     def press():
         def watch():
             while not blocked_in_a_wait():
-                time.sleep(0.005)
+                if over.wait(0.005):
+                    return
             os.kill(os.getpid(), signal.SIGINT)
 
         threading.Thread(target=watch, daemon=True).start()
 
-    return press
+    yield press
+    over.set()
