@@ -143,7 +143,8 @@ def test_ctrl_c_in_a_wait_stops_the_motion_before_it_goes_on(fake, ctrl_c, start
 
 def test_methods_pass_on_what_they_are_given(fake):
     dry = {"verdict": "can-run", "duration": 12.5, "commands": 40}
-    station = fake({"project.open": {"name": "scans/a.arp"}, "project.dryrun": dry, "station.connect": {"connected": True}})
+    station = fake({"project.open": {"name": "scans/a.arp"}, "project.dryrun": dry,
+                    "station.connect": {"connected": True}})
     with orvane.connect(station.path) as client:
         for path in ("scans/a.arp", "~/b.arp", "/data/c.arp"):
             client.project.open(path)
