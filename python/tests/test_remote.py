@@ -31,10 +31,10 @@ def test_a_wait_that_runs_out_cancels_the_move(station):
         client.set_speed(0)  # about 0.08 mm/s, even twenty times faster
         x = client.axis("X")
         move = x.set(90)
-        with pytest.raises(orvane.MoveTimeout):
+        with pytest.raises(orvane.MoveTimeout) as timed_out:
             move.wait(0.5)
-        move._ended.wait(5)
-        assert move.result["outcome"] == "stopped" and move.result["reason"] == "cancelled"
+        assert timed_out.value.cancelled and "it was cancelled" in str(timed_out.value)
+        assert move.exception(5).reason == "cancelled" and move.outcome == "stopped"
         reading = x.read()
         assert not reading.moving and reading.position < 90
 

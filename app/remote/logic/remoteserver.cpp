@@ -265,6 +265,11 @@ void RemoteServer::release(Call& call)
 {
     if (!m_context.owner.ownedBy(call.client.id()))
         return call.reply.error(notOwner(call.english));
+    // Only the owner starts motion, so whatever runs is the owner's own: left
+    // running, it would go on under the window's control unnoticed.
+    if (m_operations.active())
+        return call.reply.error({ErrorCode::ControlUnavailable, texts::kReleaseWhileMoving.in(call.english),
+                                 QStringLiteral("moving"), {}});
     m_context.owner.toWindow();
     call.reply.result(m_subscriptions.controlState(call.client.id()));
     emit ownerChanged();

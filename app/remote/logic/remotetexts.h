@@ -33,6 +33,9 @@ inline constexpr RemoteText kTakeWhileMoving{u"Control can only be taken while n
                                              u"只能在没有运动时获取控制权。"};
 inline constexpr RemoteText kTakeWhileProject{u"Control can only be taken while no project runs.",
                                               u"只能在没有自动运行时获取控制权。"};
+inline constexpr RemoteText kReleaseWhileMoving{
+    u"Your motion is still under way: wait for its end or stop it before releasing control.",
+    u"您的运动仍在进行：请等待其结束或先停止，再交还控制权。"};
 inline constexpr RemoteText kNoSuchOperation{u"There is no operation %1.", u"没有编号为 %1 的操作。"};
 inline constexpr RemoteText kWaitTimedOut{u"Operation %1 has not ended within %2 s; it goes on.",
                                           u"操作 %1 在 %2 秒内未结束，仍在进行。"};

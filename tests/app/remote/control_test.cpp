@@ -52,6 +52,21 @@ TEST_F(Control, IsTakenOnlyWhileNothingMovesAndNoProjectRuns)
     EXPECT_EQ(errorCode(c->call(QStringLiteral("control.take"))), 0);
 }
 
+TEST_F(Control, IsNotReleasedWhileTheOwnersMotionRuns)
+{
+    onServer([&] { device->moveMilliseconds = 5000; });
+    auto o = owner();
+    const int op = resultOf(o->call(QStringLiteral("axis.move"), moveX(1))).value(QLatin1String("op")).toInt();
+    ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+    const QJsonObject refused = o->call(QStringLiteral("control.release"));
+    EXPECT_EQ(errorCode(refused), 1011);
+    EXPECT_EQ(errorReason(refused), QLatin1String("moving"));
+    EXPECT_FALSE(server->owner().window());
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("op.cancel"), {{QStringLiteral("op"), op}})), 0);
+    ASSERT_TRUE(o->notification(QStringLiteral("op.done")));
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("control.release"))), 0);
+}
+
 TEST_F(Control, TheOwnerGoingAwayStopsItsMoveAndGivesControlToTheWindow)
 {
     onServer([&] { device->moveMilliseconds = 5000; });

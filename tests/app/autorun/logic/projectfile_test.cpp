@@ -78,6 +78,11 @@ TEST(ProjectFile, LayoutIsTabSeparatedWithCrLf)
                          "0\t10\t100\t0.5\t3\r\n3\t-200\t50\t0\t1\r\n0\t-10\t100\t0\t3\r\n"));
 }
 
+TEST(ProjectFile, TheClientsSampleIsWhatTheWriterWrites)
+{
+    EXPECT_EQ(readWholeFile(QStringLiteral(CLIENT_SAMPLE_PROJECT)), projectFileText(threeSteps()));
+}
+
 TEST(ProjectFile, RoundTripThroughADiskFile)
 {
     QTemporaryDir dir;
