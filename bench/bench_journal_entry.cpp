@@ -104,6 +104,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < MotionLogModel::kDefaultCapacity; ++i)
             journal.motionEnded(entry(i));
         journal.loadRecentEntries();
+        while (!journal.recentEntriesLoaded())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         MotionLogPanel panel(journal.model());
         panel.resize(940, 400);
         panel.show();
