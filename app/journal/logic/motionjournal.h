@@ -47,7 +47,7 @@ public:
         qint64 logSizeBound = MotionLogWriter::kDefaultSizeBound;
         qint64 logPartBound = MotionLogWriter::kDefaultPartBound;
         int recentEntries = MotionLogModel::kDefaultCapacity;
-        Reader reader; // empty: readRecentMotions
+        Reader reader{}; // empty: readRecentMotions
     };
 
     MotionJournal(JournalDevice& device, const Places& places, QObject* parent = nullptr);

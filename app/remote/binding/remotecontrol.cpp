@@ -1,5 +1,6 @@
 #include "remotecontrol.h"
 
+#include "journal/logic/motionsource.h"
 #include "shell/frmmain.h"
 #include "shell/remotecontrolview.h"
 
@@ -50,6 +51,7 @@ void RemoteControl::switchOff()
 void RemoteControl::showOwner()
 {
     const Owner& owner = m_server.owner();
+    m_device.setMotionSource(owner.window() ? QString() : journal::scriptSource(owner.pid, owner.note));
     m_view->showScriptControl(owner.window() ? 0 : owner.pid, owner.note);
 }
 
