@@ -438,6 +438,31 @@ TEST_F(JournalWindowTest, AfterTheControllerWentAwayTheProjectStopsAndTheSamePor
     EXPECT_TRUE(presenter.shown.isEmpty()); // the attempts showed no message
 }
 
+TEST_F(JournalWindowTest, AReconnectionOpensNothingWhileThePortMapNamesNoDeviceForThePort)
+{
+    startSimulator(kPort, {"--time-scale", "20", "--fault", "hangup-in-motion"});
+    start(1, kPort);
+    ASSERT_TRUE(component().blnConnectStatus());
+    int failedAttempts = 0;
+    QObject::connect(&journal->reconnection().policy(), &ReconnectPolicy::waiting, [&] { ++failedAttempts; });
+
+    // The simulator hangs up halfway through the move and goes, and its port entry with it: the
+    // port's number now falls on the machine's own serial devices, if any.
+    component().RunStep(0, 400);
+    ASSERT_FALSE(component().blnConnectStatus());
+    ASSERT_TRUE(simulators.back()->waitForExit(30000));
+    ASSERT_FALSE(tarnix::BrellRun::portDevice(kPort).mapped);
+    const QString loss = component().lastConnectionError(); // "The device of serial port 4 went away: …"
+    ASSERT_TRUE(waitFor([&] { return failedAttempts >= 4; }, 60000)); // the loss and three attempts
+    EXPECT_EQ(component().lastConnectionError(), loss) << "the attempts opened a port";
+    EXPECT_TRUE(journal->reconnection().policy().retrying());
+
+    // Named by the map again: connected.
+    startSimulator(kPort, {"--time-scale", "20"});
+    ASSERT_TRUE(waitFor([&] { return component().blnConnectStatus(); }, 30000));
+    EXPECT_EQ(component().intCurrentPort(), kPort);
+}
+
 TEST_F(JournalWindowTest, TheHiddenPlotDrawsNothingAndTheShownOneAtMostTwentyTimesASecond)
 {
     startSimulator(kPort, {"--position", "X:1200"}); // in real time
