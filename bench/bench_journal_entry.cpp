@@ -3,8 +3,9 @@
 // file, the position trust, the plot's data), with the log panel never shown,
 // and with the panel shown and full (10000 entries), where each entry also
 // reaches the table: alone, and followed by the repaint of the table it
-// causes; and the write of the position trust's file, which follows a burst
-// of entries.
+// causes; the write of the position trust's file, which follows a burst
+// of entries; and the opening of the log panel over a busy day's log, read
+// in the background: the longest the window's thread is held meanwhile.
 
 #include "benchwidgets.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -104,6 +106,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < MotionLogModel::kDefaultCapacity; ++i)
             journal.motionEnded(entry(i));
         journal.loadRecentEntries();
+        while (!journal.recentEntriesLoaded())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         MotionLogPanel panel(journal.model());
         panel.resize(940, 400);
         panel.show();
@@ -118,5 +122,45 @@ int main(int argc, char** argv)
               }));
     }
     std::printf("goal: under 50 microseconds\n");
+
+    // A busy day: the log's whole 50 MB in parts of 5 MB.
+    constexpr int dayEntries = 120000;
+    {
+        MotionLogWriter writer(folder.filePath("busy/logs"));
+        for (int i = 0; i < dayEntries; ++i)
+            writer.append(entry(i));
+    }
+    std::printf("opening the log panel over %d entries in %lld files, milliseconds\n", dayEntries,
+                static_cast<long long>(motionLogFiles(folder.filePath("busy/logs")).size()));
+    std::printf("%-44s %10s %10s %10s\n", "", "command", "held", "filled");
+    for (int round = 0; round < 3; ++round) {
+        MotionJournal journal(device, {folder.filePath("busy/logs"), folder.filePath("busy/PositionTrust.ini")});
+        MotionLogPanel panel(journal.model());
+        panel.resize(940, 400);
+        panel.show();
+        QApplication::processEvents();
+        using Clock = std::chrono::steady_clock;
+        // The window's thread is held as long as the gap between two turns of its event loop.
+        double held = 0;
+        Clock::time_point lastTurn = Clock::now();
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            held = std::max(held, std::chrono::duration<double, std::milli>(now - lastTurn).count());
+            lastTurn = now;
+        });
+        turns.start(1);
+        const Clock::time_point start = Clock::now();
+        journal.loadRecentEntries();
+        const double command = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        lastTurn = Clock::now();
+        while (!journal.recentEntriesLoaded())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents(); // the table's repaint with the entries
+        const double filled = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        held = std::max({held, command, std::chrono::duration<double, std::milli>(Clock::now() - lastTurn).count()});
+        std::printf("%-44s %10.1f %10.1f %10.1f\n", "log panel opened", command, held, filled);
+    }
+    std::printf("goal: the window's thread held under 100 milliseconds\n");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "brellrun_p.h"
 
 #include "componenttesting.h"
+#include "logic/link/serialportmap.h"
 #include "version.h"
 
 #include <cmath>
@@ -88,6 +89,12 @@ void BrellRun::setMessagePresenter(MessagePresenter* presenter)
 void BrellRun::setLinkTimeouts(const LinkTimeouts& timeouts) { d->controller->setLinkTimeouts(timeouts); }
 
 QString BrellRun::lastConnectionError() const { return d->controller->lastConnectionError(); }
+
+BrellRun::PortDevice BrellRun::portDevice(std::int16_t port)
+{
+    const QString mapped = mappedDevicePath(port);
+    return mapped.isEmpty() ? PortDevice{devicePathForPort(port), false} : PortDevice{mapped, true};
+}
 
 namespace {
 

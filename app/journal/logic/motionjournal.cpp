@@ -1,14 +1,26 @@
 #include "motionjournal.h"
 
+#include <QThread>
+#include <utility>
+
 namespace orvane::journal {
 
 MotionJournal::MotionJournal(JournalDevice& device, const Places& places, QObject* parent)
     : QObject(parent)
     , m_device(device)
-    , m_writer(places.logFolder, places.logSizeBound)
+    , m_writer(places.logFolder, places.logSizeBound, places.logPartBound)
     , m_model(places.recentEntries)
     , m_trust(places.trustFile)
+    , m_reader(places.reader)
 {
+    if (!m_reader)
+        m_reader = [](const std::vector<MotionLogExtent>& files, int count) { return readRecentMotions(files, count); };
+}
+
+MotionJournal::~MotionJournal()
+{
+    if (m_reading)
+        m_reading->wait();
 }
 
 void MotionJournal::motionStarted(const tarnix::MotionReport& report)
@@ -23,6 +35,8 @@ void MotionJournal::motionEnded(const tarnix::MotionReport& report)
     m_logWritten = m_writer.append(report);
     if (m_loaded)
         m_model.add(report);
+    else if (m_reading)
+        m_endedWhileReading.push_back(report);
     if (report.positionRead) {
         const bool homed = report.kind == tarnix::MotionKind::Homing && report.outcome == tarnix::MotionOutcome::Done;
         m_trust.confirmed(report.port, report.axis, report.stepsAfter, m_device.referenceZero(report.axis), homed);
@@ -53,8 +67,27 @@ QList<int> MotionJournal::positionsRead(qint64 nowMs)
 
 void MotionJournal::loadRecentEntries()
 {
-    m_model.setEntries(readRecentMotions(m_writer.folder(), m_model.capacity()));
+    if (m_loaded || m_reading)
+        return;
+    // The files as they are now: what is written from here on comes to the
+    // model from motionEnded.
+    m_reading.reset(QThread::create(
+        [this, files = motionLogExtents(m_writer.folder()), count = m_model.capacity()] { m_read = m_reader(files, count); }));
+    connect(m_reading.get(), &QThread::finished, this, &MotionJournal::entriesRead);
+    m_reading->start();
+}
+
+void MotionJournal::entriesRead()
+{
+    m_reading->wait(); // finished, but its last steps may still be under way
+    m_reading.reset();
+    std::vector<tarnix::MotionReport> entries = std::exchange(m_read, {});
+    entries.insert(entries.end(), std::make_move_iterator(m_endedWhileReading.begin()),
+                   std::make_move_iterator(m_endedWhileReading.end()));
+    m_endedWhileReading.clear();
+    m_model.setEntries(std::move(entries));
     m_loaded = true;
+    emit recentEntriesRead();
 }
 
 } // namespace orvane::journal

@@ -13,6 +13,11 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QThread;
 
 namespace orvane::journal {
 
@@ -32,14 +37,22 @@ public:
 class MotionJournal : public QObject {
     Q_OBJECT
 public:
+    // Reads the newest entries of the files: readRecentMotions, on a thread
+    // of its own.
+    using Reader = std::function<std::vector<tarnix::MotionReport>(const std::vector<MotionLogExtent>&, int count)>;
+
     struct Places {
         QString logFolder;  // "logs" beside the application
         QString trustFile;  // "PositionTrust.ini" beside Info.ini
         qint64 logSizeBound = MotionLogWriter::kDefaultSizeBound;
+        qint64 logPartBound = MotionLogWriter::kDefaultPartBound;
         int recentEntries = MotionLogModel::kDefaultCapacity;
+        Reader reader{}; // empty: readRecentMotions
     };
 
     MotionJournal(JournalDevice& device, const Places& places, QObject* parent = nullptr);
+    // Waits for a reading of the files that is still under way.
+    ~MotionJournal() override;
 
     // The component's announcements.
     void motionStarted(const tarnix::MotionReport& report);
@@ -47,9 +60,12 @@ public:
     // A connection read the positions: returns the axes it made untrusted.
     QList<int> positionsRead(qint64 nowMs);
 
-    // Fills the log model from the files; the model follows every entry from
-    // then on. The log panel asks for it when it is first shown.
+    // Fills the log model from the files, read on a thread of their own (a
+    // day's log may be large: the window goes on meanwhile); the model
+    // follows every entry from then on, the ones that end while the files
+    // are read included. The log panel asks for it when it is first shown.
     void loadRecentEntries();
+    bool recentEntriesLoading() const { return m_reading != nullptr; }
     bool recentEntriesLoaded() const { return m_loaded; }
 
     MotionLogModel& model() { return m_model; }
@@ -59,6 +75,8 @@ public:
     bool logWritten() const { return m_logWritten; }
 
 signals:
+    // The model holds the entries of the files.
+    void recentEntriesRead();
     // The plot has something new to show.
     void traceChanged();
     // A connection's counts were compared with the stored ones; these axes
@@ -66,11 +84,18 @@ signals:
     void positionsCompared(const QList<int>& distrusted);
 
 private:
+    void entriesRead();
+
     JournalDevice& m_device;
     MotionLogWriter m_writer;
     MotionLogModel m_model;
     PositionTrace m_trace;
     PositionTrust m_trust;
+    Reader m_reader;
+    // The reading of the files, its result, and the entries that ended meanwhile.
+    std::unique_ptr<QThread> m_reading;
+    std::vector<tarnix::MotionReport> m_read;
+    std::vector<tarnix::MotionReport> m_endedWhileReading;
     bool m_loaded = false;
     bool m_logWritten = true;
 };

@@ -127,13 +127,14 @@ std::optional<qint64> utcMs(const QJsonValue& value)
     return time.toMSecsSinceEpoch();
 }
 
+// As the remote protocol spells them.
 QLatin1String unitWord(std::int16_t stageType)
 {
     switch (unitOfStage(stageType)) {
     case PositionUnit::Millimetre:
         return QLatin1String("mm");
     case PositionUnit::Degree:
-        return QLatin1String("degree");
+        return QLatin1String("deg");
     case PositionUnit::None:
         break;
     }

@@ -22,6 +22,12 @@ QString projectSource(const ProjectPlace& place)
 
 QString scriptSource(const QString& process) { return kScriptWord + process; }
 
+QString scriptSource(qint64 pid, const QString& note)
+{
+    const QString process = QString::number(pid);
+    return scriptSource(note.isEmpty() ? process : process + u' ' + note);
+}
+
 SourceKind sourceKind(const QString& source)
 {
     if (source == QLatin1String(tarnix::kManualSource))

@@ -2,8 +2,9 @@
 // The source a motion report names, as a host tags its calls: "manual" (the
 // component's own pages), "project <name> cycle c step s repetition r" (a
 // step of an auto-run project; "project <name> initial position" for the
-// moves to the initial positions), "script <process>", and "host" for any
-// other host of the component. One place writes and reads these tags.
+// moves to the initial positions), "script <process>" (a remote client's
+// moves: its process id and the note it took control with), and "host" for
+// any other host of the component. One place writes and reads these tags.
 
 #include <QString>
 #include <optional>
@@ -26,6 +27,8 @@ struct ProjectPlace {
 
 QString projectSource(const ProjectPlace& place);
 QString scriptSource(const QString& process);
+// "script 21307 raster"; without a note, "script 21307".
+QString scriptSource(qint64 pid, const QString& note);
 
 SourceKind sourceKind(const QString& source);
 // The place of a project's tag; nothing for any other source.

@@ -49,6 +49,7 @@ const PositionTrust::PortTrust& PositionTrust::port(int portNumber) const
         trust.steps = *steps;
         trust.zero = wholeNumber(file.value(name, key(axis, "Zero"))).value_or(0);
         trust.homed = file.value(name, key(axis, "Homed")) == u"1";
+        trust.compared = file.value(name, key(axis, "Compared")) == u"1";
         trust.trusted = file.value(name, key(axis, "Trusted")) != u"0";
         trust.expectedSteps = wholeNumber(file.value(name, key(axis, "Expected"))).value_or(0);
     }
@@ -70,9 +71,12 @@ QList<int> PositionTrust::connected(int portNumber, const ConnectionCounts& coun
         const auto& count = counts[std::size_t(axis)];
         if (!count)
             continue;
-        if (trust.known && trust.steps != count->steps && trust.trusted) {
-            trust.expectedSteps = trust.steps;
-            distrusted << axis;
+        if (trust.known) {
+            if (trust.steps != count->steps && trust.trusted) {
+                trust.expectedSteps = trust.steps;
+                distrusted << axis;
+            }
+            trust.compared = true;
         }
         trust.known = true;
         trust.steps = count->steps;
@@ -92,8 +96,10 @@ void PositionTrust::confirmed(int portNumber, int axis, std::int32_t steps, std:
     trust.known = true;
     trust.steps = steps;
     trust.zero = zero;
-    if (homing)
+    if (homing) {
         trust.homed = true;
+        trust.compared = true;
+    }
     changed(portNumber);
     if (homing)
         setTrusted(portNumber, axis, true);
@@ -147,6 +153,7 @@ void PositionTrust::flush()
             values.push_back({name, key(axis, "Step"), QString::number(trust.steps)});
             values.push_back({name, key(axis, "Zero"), QString::number(trust.zero)});
             values.push_back({name, key(axis, "Homed"), trust.homed ? QStringLiteral("1") : QStringLiteral("0")});
+            values.push_back({name, key(axis, "Compared"), trust.compared ? QStringLiteral("1") : QStringLiteral("0")});
             values.push_back({name, key(axis, "Trusted"), trust.trusted ? QStringLiteral("1") : QStringLiteral("0")});
             values.push_back({name, key(axis, "Expected"), QString::number(trust.expectedSteps)});
         }

@@ -9,11 +9,14 @@
 // At the next connection an axis whose controller count differs
 // from the stored one (the controller was switched off, or something else
 // moved the axis) is untrusted until it is homed or the user confirms its
-// position. Nothing moves because of it.
+// position. Nothing moves because of it. Until a connection has compared
+// its count with a stored one (or it was homed), an axis is neither: its
+// trust is unknown.
 //
 // The file: section "Port<n>", keys "<axis>.Step", "<axis>.Zero",
-// "<axis>.Homed", "<axis>.Trusted" and, while untrusted, "<axis>.Expected"
-// (the count that was confirmed before), with <axis> X, Y, Z, R, T1, T2.
+// "<axis>.Homed", "<axis>.Compared", "<axis>.Trusted" and, while untrusted,
+// "<axis>.Expected" (the count that was confirmed before), with <axis> X, Y,
+// Z, R, T1, T2.
 
 #include "controllerlimits.h"
 
@@ -33,7 +36,8 @@ struct AxisTrust {
     std::int32_t steps = 0;        // the last confirmed count
     std::int32_t zero = 0;         // the reference zero with it
     bool homed = false;            // homed since the connection
-    bool trusted = true;
+    bool compared = false;         // a connection compared the count with a stored one, or a homing set it
+    bool trusted = true;           // false only after a comparison that disagreed
     std::int32_t expectedSteps = 0; // untrusted: the count confirmed before the connection
 
     bool operator==(const AxisTrust&) const = default;
@@ -64,6 +68,8 @@ public:
     // The user confirms that the axis stands where its count says.
     void confirmedByUser(int port, int axis);
 
+    // Not untrusted (an axis never compared counts as trusted here: only a
+    // disagreement marks it).
     bool trusted(int port, int axis) const;
     AxisTrust axis(int port, int axis) const;
 

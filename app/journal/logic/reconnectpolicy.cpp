@@ -4,6 +4,11 @@
 
 namespace orvane::journal {
 
+bool mayReopen(const ResolvedPort& lost, const ResolvedPort& now)
+{
+    return !now.device.isEmpty() && (now.mapped || now.device == lost.device);
+}
+
 ReconnectPolicy::ReconnectPolicy(Timing timing, QObject* parent) : QObject(parent), m_timing(timing)
 {
     m_next.setSingleShot(true);

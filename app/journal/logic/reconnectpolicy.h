@@ -6,10 +6,24 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 
 namespace orvane::journal {
+
+// A port as the component resolves it: the device, and whether
+// SerialPorts.ini names it (else it is the machine's n-th serial device).
+struct ResolvedPort {
+    QString device;
+    bool mapped = false;
+};
+
+// Whether an attempt may open the port now: when SerialPorts.ini names a
+// device for it, or when it still falls on the very device that went away;
+// never on the next device of the machine that the port's number falls on
+// once the lost one is gone (or its entry was removed).
+bool mayReopen(const ResolvedPort& lost, const ResolvedPort& now);
 
 class ReconnectPolicy : public QObject {
     Q_OBJECT

@@ -38,14 +38,22 @@ constexpr int kContentMargin = 30;
 const QString kLogFolder = QStringLiteral("logs");
 const QString kTrustFile = QStringLiteral("PositionTrust.ini");
 
+MotionJournal::Places journalPlaces(const JournalWindow::Setup& setup)
+{
+    MotionJournal::Places places;
+    places.logFolder = QDir(setup.folder).filePath(kLogFolder);
+    places.trustFile = QDir(setup.folder).filePath(kTrustFile);
+    places.reader = setup.logReader;
+    return places;
+}
+
 } // namespace
 
 JournalWindow::JournalWindow(FrmMain& window, const Setup& setup)
     : QObject(&window)
     , m_window(window)
     , m_device(std::make_unique<ComponentDevice>(*window.BrellRun1()))
-    , m_journal(std::make_unique<MotionJournal>(
-          *m_device, MotionJournal::Places{QDir(setup.folder).filePath(kLogFolder), QDir(setup.folder).filePath(kTrustFile)}))
+    , m_journal(std::make_unique<MotionJournal>(*m_device, journalPlaces(setup)))
     , m_ownDialogs(setup.dialogs ? nullptr : std::make_unique<autorun::QtFileDialogs>(&window))
     , m_dialogs(setup.dialogs ? setup.dialogs : m_ownDialogs.get())
 {
@@ -126,9 +134,9 @@ void JournalWindow::togglePanel(CoolToolBar* panel, QAction* item)
 
 void JournalWindow::motionLogCommand()
 {
-    // The entries are read from the files when the panel is first shown.
-    if (!m_journal->recentEntriesLoaded())
-        m_journal->loadRecentEntries();
+    // The entries are read from the files when the panel is first shown, in
+    // the background: the panel fills when they are read.
+    m_journal->loadRecentEntries();
     togglePanel(m_logPanel, MnuMotionLog);
 }
 

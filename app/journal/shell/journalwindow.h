@@ -36,6 +36,7 @@ public:
         QString folder;                   // the application's folder: logs/ and PositionTrust.ini
         autorun::FileDialogs* dialogs = nullptr; // not owned; null shows Qt's dialogs
         ReconnectPolicy::Timing reconnect{};
+        MotionJournal::Reader logReader{}; // empty: the log files are read as they are
     };
 
     // A child of the window.

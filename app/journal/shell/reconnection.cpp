@@ -19,6 +19,12 @@ public:
     tarnix::MessageAnswer present(const tarnix::Message&, QWidget*) override { return tarnix::MessageAnswer::Ok; }
 };
 
+ResolvedPort resolved(int port)
+{
+    const tarnix::BrellRun::PortDevice device = tarnix::BrellRun::portDevice(std::int16_t(port));
+    return {device.path, device.mapped};
+}
+
 } // namespace
 
 Reconnection::Reconnection(FrmMain& window, MotionJournal& journal, ReconnectPolicy::Timing timing)
@@ -26,6 +32,9 @@ Reconnection::Reconnection(FrmMain& window, MotionJournal& journal, ReconnectPol
 {
     tarnix::BrellRun& component = *window.BrellRun1();
     connect(&component, &tarnix::BrellRun::deviceLost, this, &Reconnection::deviceLost);
+    // Read as the connection opened it: once lost, the machine may name another device for the port.
+    connect(&component, &tarnix::BrellRun::positionsRead, this,
+            [this, &component] { m_connected = resolved(component.intCurrentPort()); });
     connect(&journal, &MotionJournal::positionsCompared, this, [this](const QList<int>& distrusted) {
         if (m_attempting)
             m_changedAxes = distrusted;
@@ -48,6 +57,7 @@ Reconnection::Reconnection(FrmMain& window, MotionJournal& journal, ReconnectPol
 void Reconnection::deviceLost()
 {
     m_port = m_window.BrellRun1()->intCurrentPort();
+    m_lost = m_connected;
     m_state = State::Waiting;
     m_changedAxes.clear();
     m_window.showLinkLost();
@@ -70,6 +80,10 @@ void Reconnection::attempt(int port)
     }
     if (component.blnBusyStatus()) {
         m_policy.attemptEnded(false); // a connection the user asked for is still waiting
+        return;
+    }
+    if (!mayReopen(m_lost, resolved(port))) {
+        m_policy.attemptEnded(false); // the port falls on no device, or on another one
         return;
     }
     QuietPresenter quiet;

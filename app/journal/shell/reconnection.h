@@ -4,7 +4,8 @@
 // project is stopped (and not resumed), and every second for two minutes the
 // same port is connected again as the connection command does, quietly. When
 // the controller is back, the status bar says which axes' counts changed
-// (the journal marks them untrusted).
+// (the journal marks them untrusted). An attempt opens only what the port
+// map names for the port, or the very device that went away (mayReopen).
 
 #include "journal/logic/reconnectpolicy.h"
 
@@ -43,6 +44,9 @@ private:
     bool m_projectStopped = false;
     bool m_attempting = false;
     QList<int> m_changedAxes;
+    // The device of the connection, and of the one that went away.
+    ResolvedPort m_connected;
+    ResolvedPort m_lost;
 };
 
 } // namespace orvane::journal

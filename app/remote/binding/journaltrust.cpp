@@ -15,7 +15,7 @@ Trust JournalTrust::trust(int axis) const
     if (port <= 0)
         return Trust::Unknown;
     const journal::AxisTrust stored = m_store.axis(port, axis);
-    if (!stored.known)
+    if (!stored.compared)
         return Trust::Unknown;
     return stored.trusted ? Trust::Trusted : Trust::Untrusted;
 }

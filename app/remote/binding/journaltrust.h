@@ -1,7 +1,8 @@
 #pragma once
 // Remote reads learn an axis's trust from the motion journal's store, for the
-// port the component is connected on: trusted, untrusted, or unknown when no
-// count of the axis was ever confirmed there (or nothing is connected).
+// port the component is connected on: trusted, untrusted, or unknown until a
+// connection there has compared the axis's count with a stored one (or it
+// was homed there), and while nothing is connected.
 
 #include "positiontrust.h"
 

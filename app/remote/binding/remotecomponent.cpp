@@ -47,13 +47,34 @@ Refusal ComponentDevice::moveRefusal(int axis, double amount, bool absolute, Uni
 }
 
 bool ComponentDevice::handShake() { return m_component.HandShake(); }
-void ComponentDevice::runStep(int axis, std::int32_t steps) { m_component.RunStep(std::int16_t(axis), steps); }
-void ComponentDevice::runPos(int axis, double displacement) { m_component.RunPos(std::int16_t(axis), displacement); }
+template <typename Call>
+void ComponentDevice::asSource(Call call)
+{
+    // The component's source is the window's too: whatever a project left in
+    // force, the script's moves name the script. Its own source comes back
+    // afterwards, unless someone set another one meanwhile.
+    const QString before = m_component.motionSource();
+    if (!m_source.isEmpty())
+        m_component.setMotionSource(m_source);
+    call();
+    if (!m_source.isEmpty() && m_component.motionSource() == m_source)
+        m_component.setMotionSource(before == QLatin1String(tarnix::kHostSource) ? QString() : before);
+}
+
+void ComponentDevice::runStep(int axis, std::int32_t steps)
+{
+    asSource([&] { m_component.RunStep(std::int16_t(axis), steps); });
+}
+
+void ComponentDevice::runPos(int axis, double displacement)
+{
+    asSource([&] { m_component.RunPos(std::int16_t(axis), displacement); });
+}
 
 void ComponentDevice::runZero(int axis, int mode)
 {
     std::int16_t m = std::int16_t(mode);
-    m_component.RunZero(std::int16_t(axis), m);
+    asSource([&] { m_component.RunZero(std::int16_t(axis), m); });
 }
 
 void ComponentDevice::stopRun() { m_component.StopRun(); }

@@ -38,10 +38,20 @@ public:
     Refusal changeSpeed(int number) override;
     Refusal setReferenceZero(int axis, std::int32_t steps, std::int32_t lowTravel, std::int32_t highTravel) override;
 
+    // The source the motion journal names for the moves made through this
+    // device (the script that holds control); empty: the component's own.
+    void setMotionSource(const QString& source) { m_source = source; }
+
 private:
+    // Calls the component with this device's source in force.
+    template <typename Call>
+    void asSource(Call call);
+
+
     tarnix::BrellRun& m_component;
     RoutedMessages& m_messages;
     std::function<int()> m_language;
+    QString m_source;
 };
 
 } // namespace orvane::remote

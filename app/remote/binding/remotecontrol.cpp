@@ -1,6 +1,7 @@
 #include "remotecontrol.h"
 
 #include "dryruncommands.h"
+#include "journal/logic/motionsource.h"
 
 #include "shell/frmmain.h"
 #include "shell/remotecontrolview.h"
@@ -57,6 +58,7 @@ void RemoteControl::switchOff()
 void RemoteControl::showOwner()
 {
     const Owner& owner = m_server.owner();
+    m_device.setMotionSource(owner.window() ? QString() : journal::scriptSource(owner.pid, owner.note));
     m_view->showScriptControl(owner.window() ? 0 : owner.pid, owner.note);
 }
 

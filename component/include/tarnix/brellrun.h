@@ -77,6 +77,16 @@ public:
     // Why the last PortOpen failed (port missing, in use, no permission, no
     // controller answering); empty after a successful one.
     QString lastConnectionError() const;
+    // The device PortOpen opens for a port now: the port's entry in
+    // SerialPorts.ini (`mapped`), else the machine's n-th serial device; an
+    // empty path when neither names one. A host that connects again after
+    // deviceLost asks first, so as to open no other device than the one it
+    // lost.
+    struct PortDevice {
+        QString path;
+        bool mapped = false;
+    };
+    static PortDevice portDevice(std::int16_t port);
 
     // For hosts that move the axes on someone else's behalf (a script through
     // the application's remote control): what the manual page would refuse,

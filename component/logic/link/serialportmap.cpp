@@ -86,11 +86,16 @@ QStringList defaultSerialDevices()
     return paths;
 }
 
+QString mappedDevicePath(int portNumber)
+{
+    return ReadIniValue(QString::fromLatin1(kPortMapSection), portMapKey(portNumber),
+                        componentFilePath(QString::fromLatin1(kPortMapFileName)))
+        .trimmed();
+}
+
 QString devicePathForPort(int portNumber)
 {
-    const QString mapped = ReadIniValue(QString::fromLatin1(kPortMapSection), portMapKey(portNumber),
-                                        componentFilePath(QString::fromLatin1(kPortMapFileName)))
-                               .trimmed();
+    const QString mapped = mappedDevicePath(portNumber);
     if (!mapped.isEmpty())
         return mapped;
     const QStringList devices = defaultSerialDevices();

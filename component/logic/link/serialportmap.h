@@ -26,6 +26,8 @@ QString portMapKey(int portNumber); // "COM3"
 // Device path of port n: the mapped entry, else the default convention;
 // empty when neither names a device.
 QString devicePathForPort(int portNumber);
+// The mapped entry of port n alone; empty when SerialPorts.ini has none.
+QString mappedDevicePath(int portNumber);
 
 // The default order of serial devices (the n-th entry is port n).
 QStringList defaultSerialDevices();

@@ -132,6 +132,10 @@ int main(int argc, char** argv)
         pause(1000);
 
         journal->motionLogCommand();
+        QEventLoop read; // the log is read in the background
+        QObject::connect(&journal->journal(), &orvane::journal::MotionJournal::recentEntriesRead, &read, &QEventLoop::quit);
+        if (!journal->journal().recentEntriesLoaded())
+            read.exec();
         journal->positionPlotCommand();
         for (const auto& [language, suffix] : {std::pair{1, "en"}, std::pair{0, "zh"}}) {
             window.languageCommand(std::int16_t(language));

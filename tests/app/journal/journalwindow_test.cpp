@@ -13,12 +13,16 @@
 #include "journal/logic/journaltexts.h"
 #include "steptableeditor.h"
 #include "journal/logic/motionlogfile.h"
+#include "journal/logic/motionlogline.h"
 #include "journal/shell/journalwindow.h"
 #include "journal/shell/reconnection.h"
 #include "journal/shell/trustmarks.h"
 #include "journal/views/motionlogpanel.h"
 #include "journal/views/positionplotpanel.h"
 
+#include "lineclient.h"
+#include "remotecontrol.h"
+#include "routedmessages.h"
 #include "shell/cooltoolbar.h"
 
 #include <QAction>
@@ -35,7 +39,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <deque>
+#include <future>
+#include <thread>
 
 namespace orvane::journal {
 namespace {
@@ -66,14 +73,15 @@ public:
 
 class JournalWindowTest : public ShellTest {
 protected:
-    void start(int language, int port = 0)
+    // `messages`: the window's presenter, when not the recording one.
+    void start(int language, int port = 0, tarnix::MessagePresenter* messages = nullptr)
     {
         writeInfo("Set Language", "Language", QString::number(language));
         writeInfo("Port", "Com", QString::number(port));
-        createWindow(false);
+        createWindow(false, messages);
         window->autoRun().setFileDialogs(&dialogs);
         autoRun = &window->autoRun().commands();
-        journal = new JournalWindow(*window, {settingsFolder.path(), &dialogs, {250ms, 60000ms}});
+        journal = new JournalWindow(*window, {settingsFolder.path(), &dialogs, {250ms, 60000ms}, logReader});
         window->Form_Load();
         presenter.shown.clear();
     }
@@ -123,6 +131,7 @@ protected:
     }
 
     AnsweredDialogs dialogs;
+    MotionJournal::Reader logReader; // empty: the journal's own
     autorun::AutoRunCommands* autoRun = nullptr; // children of the window
     JournalWindow* journal = nullptr;
 };
@@ -202,6 +211,7 @@ TEST_F(JournalWindowTest, EveryMotionIsLoggedWithItsSourceAndExportedAsCsv)
 
     // The panel, newest last, filtered to the project's moves.
     window->findChild<QAction*>("MnuMotionLog")->trigger();
+    ASSERT_TRUE(waitFor([&] { return journal->journal().recentEntriesLoaded(); }, 60000));
     MotionLogPanel& view = journal->logView();
     ASSERT_EQ(view.GrdMotionLog->model()->rowCount(), 6);
     EXPECT_EQ(view.GrdMotionLog->model()->index(5, SourceColumn).data().toString(),
@@ -227,6 +237,110 @@ TEST_F(JournalWindowTest, EveryMotionIsLoggedWithItsSourceAndExportedAsCsv)
     dialogs.answers = {blocked};
     view.CmdExportCsv->click();
     expectMessages({orvane::testing::information("The motion log could not be written to " + blocked + ".")});
+}
+
+TEST_F(JournalWindowTest, TheLogPanelOpensAtOnceAndTheWindowGoesOnWhileALargeLogIsRead)
+{
+    // A busy day: more entries than the panel keeps, in several parts.
+    constexpr int kEntries = 15000;
+    {
+        const qint64 lineSize = motionLogLine(testing::doneMove()).size();
+        MotionLogWriter writer(logFolder(), MotionLogWriter::kDefaultSizeBound, 4000 * lineSize);
+        for (int i = 0; i < kEntries; ++i)
+            ASSERT_TRUE(writer.append(testing::doneMove(testing::utcMs(1, 8, 0, 0) + i)));
+    }
+    ASSERT_GE(motionLogFiles(logFolder()).size(), 4);
+    // The reading waits until the test lets it go on, as a slow disk would.
+    std::promise<void> goOn;
+    std::shared_future<void> gate = goOn.get_future().share();
+    std::atomic_bool reading = false;
+    logReader = [&reading, gate](const std::vector<MotionLogExtent>& files, int count) {
+        reading = true;
+        gate.wait_for(std::chrono::seconds(30)); // bounded: read on the window's thread, it would wait for ever
+        return readRecentMotions(files, count);
+    };
+    start(1);
+    MotionJournal& log = journal->journal();
+    QAbstractItemModel* rows = journal->logView().GrdMotionLog->model();
+
+    window->findChild<QAction*>("MnuMotionLog")->trigger();
+    EXPECT_TRUE(journal->logPanel()->isVisibleTo(window.get()));
+    EXPECT_TRUE(log.recentEntriesLoading());
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    // Meanwhile the window's event loop runs: timers fire, the language changes, entries go on.
+    bool ticked = false;
+    QTimer::singleShot(0, window.get(), [&ticked] { ticked = true; });
+    ASSERT_TRUE(waitFor([&] { return ticked && reading; }, 60000));
+    window->languageCommand(0);
+    EXPECT_EQ(journal->logPanel()->Caption(), "运动日志");
+    tarnix::MotionReport meanwhile = testing::doneMove(testing::utcMs(2, 9, 0, 0));
+    meanwhile.source = "script 4242";
+    log.motionEnded(meanwhile);
+    EXPECT_TRUE(log.recentEntriesLoading());
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    goOn.set_value();
+    ASSERT_TRUE(waitFor([&] { return log.recentEntriesLoaded(); }, 60000));
+    EXPECT_FALSE(log.recentEntriesLoading());
+    ASSERT_EQ(rows->rowCount(), MotionLogModel::kDefaultCapacity);
+    // The newest entries of the files in their order, then the one that ended while they were read.
+    EXPECT_EQ(log.model().entry(0).endedMs, testing::utcMs(1, 8, 0, 0) + kEntries - MotionLogModel::kDefaultCapacity + 1);
+    EXPECT_EQ(log.model().entry(MotionLogModel::kDefaultCapacity - 2).endedMs, testing::utcMs(1, 8, 0, 0) + kEntries - 1);
+    EXPECT_EQ(log.model().entry(MotionLogModel::kDefaultCapacity - 1).source, "script 4242");
+
+    // Shown again: read once only.
+    window->findChild<QAction*>("MnuMotionLog")->trigger();
+    window->findChild<QAction*>("MnuMotionLog")->trigger();
+    EXPECT_FALSE(log.recentEntriesLoading());
+    EXPECT_EQ(rows->rowCount(), MotionLogModel::kDefaultCapacity);
+}
+
+TEST_F(JournalWindowTest, AScriptsMovesNameTheScriptWhateverSourceTheWindowLeftInForce)
+{
+    QTemporaryDir runtime; // the remote control's socket
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    startSimulator(kPort, {"--time-scale", "50"});
+    remote::RoutedMessages messages{&presenter};
+    start(1, kPort, &messages);
+    ASSERT_TRUE(component().blnConnectStatus());
+    auto* control = new remote::RemoteControl(*window, messages); // a child of the window
+    ASSERT_TRUE(control->switchOn().ok);
+    const QString socket = control->server().socketPath();
+
+    // What a project leaves in force while it is paused, or a host's own tag.
+    for (const QString& windowSource : {QString(), QStringLiteral("project P cycle 1 step 1 repetition 1")}) {
+        SCOPED_TRACE(windowSource.toStdString());
+        component().setMotionSource(windowSource);
+        const std::size_t before = logged().size();
+        std::atomic_bool finished = false;
+        std::thread script([&] {
+            remote::testing::LineClient client;
+            if (client.connectTo(socket) && client.greet()) {
+                EXPECT_EQ(remote::testing::errorCode(client.call("control.take", {{"note", "raster 7"}})), 0);
+                EXPECT_EQ(remote::testing::errorCode(client.call("axis.move", {{"axis", "X"}, {"by", 0.25}})), 0);
+                EXPECT_TRUE(client.notification("op.done", 20000).has_value());
+                EXPECT_EQ(remote::testing::errorCode(client.call("axis.home", {{"axis", "X"}})), 0);
+                EXPECT_TRUE(client.notification("op.done", 20000).has_value());
+            } else {
+                ADD_FAILURE() << "no connection";
+            }
+            finished = true;
+        });
+        const bool ended = waitFor([&] { return finished.load(); }, 60000);
+        script.join();
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(waitFor([&] { return logged().size() >= before + 2; }, 20000));
+        const QString expected = QStringLiteral("script %1 raster 7").arg(QCoreApplication::applicationPid());
+        const auto entries = logged();
+        EXPECT_EQ(entries[before].source, expected);
+        EXPECT_EQ(entries[before].kind, tarnix::MotionKind::Move);
+        EXPECT_EQ(entries[before + 1].source, expected);
+        EXPECT_EQ(entries[before + 1].kind, tarnix::MotionKind::Homing);
+        // The window's own source is in force again.
+        EXPECT_EQ(component().motionSource(), windowSource.isEmpty() ? QStringLiteral("host") : windowSource);
+        ASSERT_TRUE(waitFor([&] { return control->server().owner().window(); }, 5000)); // the client went away
+    }
 }
 
 TEST_F(JournalWindowTest, ACountChangedByARestartedControllerIsMarkedUntilHomedOrConfirmed)
@@ -322,6 +436,31 @@ TEST_F(JournalWindowTest, AfterTheControllerWentAwayTheProjectStopsAndTheSamePor
     waitFor([] { return false; }, 300);
     EXPECT_TRUE(simulators.back()->loggedCommands().filter(QRegularExpression("^X[+-]")).isEmpty());
     EXPECT_TRUE(presenter.shown.isEmpty()); // the attempts showed no message
+}
+
+TEST_F(JournalWindowTest, AReconnectionOpensNothingWhileThePortMapNamesNoDeviceForThePort)
+{
+    startSimulator(kPort, {"--time-scale", "20", "--fault", "hangup-in-motion"});
+    start(1, kPort);
+    ASSERT_TRUE(component().blnConnectStatus());
+    int failedAttempts = 0;
+    QObject::connect(&journal->reconnection().policy(), &ReconnectPolicy::waiting, [&] { ++failedAttempts; });
+
+    // The simulator hangs up halfway through the move and goes, and its port entry with it: the
+    // port's number now falls on the machine's own serial devices, if any.
+    component().RunStep(0, 400);
+    ASSERT_FALSE(component().blnConnectStatus());
+    ASSERT_TRUE(simulators.back()->waitForExit(30000));
+    ASSERT_FALSE(tarnix::BrellRun::portDevice(kPort).mapped);
+    const QString loss = component().lastConnectionError(); // "The device of serial port 4 went away: …"
+    ASSERT_TRUE(waitFor([&] { return failedAttempts >= 4; }, 60000)); // the loss and three attempts
+    EXPECT_EQ(component().lastConnectionError(), loss) << "the attempts opened a port";
+    EXPECT_TRUE(journal->reconnection().policy().retrying());
+
+    // Named by the map again: connected.
+    startSimulator(kPort, {"--time-scale", "20"});
+    ASSERT_TRUE(waitFor([&] { return component().blnConnectStatus(); }, 30000));
+    EXPECT_EQ(component().intCurrentPort(), kPort);
 }
 
 TEST_F(JournalWindowTest, TheHiddenPlotDrawsNothingAndTheShownOneAtMostTwentyTimesASecond)

@@ -117,8 +117,14 @@ TEST(MotionLogEntry, CellsShowTimeAxisAndPositionsInTheAxisUnit)
     EXPECT_EQ(logCells(report, false)[UnitColumn], QStringLiteral("度"));
     EXPECT_EQ(logColumns(false).size(), logColumnCount());
     EXPECT_EQ(logColumns(false)[0], QStringLiteral("时间（UTC）"));
-    // The line says when in UTC with milliseconds.
+    // The line says when in UTC with milliseconds, and the unit as the remote protocol spells it.
     EXPECT_TRUE(motionLogLine(report).contains("\"time\":\"2024-05-01T23:59:59.007Z\""));
+    for (const auto& [stage, unit] : {std::pair{1, "\"unit\":\"mm\""}, std::pair{2, "\"unit\":\"deg\""},
+                                      std::pair{3, "\"unit\":\"deg\""}, std::pair{4, "\"unit\":\"mm\""},
+                                      std::pair{0, "\"unit\":\"\""}}) {
+        report.stageType = std::int16_t(stage);
+        EXPECT_TRUE(motionLogLine(report).contains(unit)) << unit;
+    }
 }
 
 TEST(MotionLogEntry, EscapedTextsAndUnknownPositionsSurviveTheLine)
@@ -145,7 +151,18 @@ TEST(MotionLogEntry, ForeignOrCutLinesAreNoEntries)
         EXPECT_FALSE(parseMotionLogLine(line).has_value()) << line.toStdString();
 }
 
-TEST(MotionLogFiles, OneFilePerDayOneLinePerEntryAndACutLineIsSkipped)
+// Every line of the file is a whole entry: none empty, none cut short.
+void expectPlainJsonLines(const QString& path, int entries)
+{
+    const QByteArray bytes = fileBytes(path);
+    ASSERT_TRUE(bytes.endsWith('\n')) << path.toStdString();
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    EXPECT_EQ(lines.size(), entries) << path.toStdString();
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(parseMotionLogLine(line).has_value()) << "line: \"" << line.toStdString() << '"';
+}
+
+TEST(MotionLogFiles, OneFilePerDayOneLinePerEntryNoBlankLineAndACutLineIsDropped)
 {
     QTemporaryDir folder;
     const QString logs = folder.filePath("logs");
@@ -158,35 +175,47 @@ TEST(MotionLogFiles, OneFilePerDayOneLinePerEntryAndACutLineIsSkipped)
     const QString second = QDir(logs).filePath("motion-2024-05-02.jsonl");
     EXPECT_EQ(fileBytes(second), motionLogLine(doneMove(utcMs(2, 0, 0, 1))));
 
-    // A crash in the middle of a write leaves half a line.
-    const QByteArray cut = motionLogLine(doneMove(utcMs(2, 0, 0, 2))).left(40);
-    appendBytes(second, cut);
-    MotionLogRead read = readMotionLogFile(second);
-    EXPECT_EQ(read.entries.size(), 1u);
-    EXPECT_EQ(read.skippedLines, 1);
-
-    // The next run appends after it on a line of its own: nothing more is lost.
+    // The program starts again the same day: the file goes on, without a blank line.
     {
         MotionLogWriter writer(logs);
-        ASSERT_TRUE(writer.append(doneMove(utcMs(2, 0, 0, 3))));
+        ASSERT_TRUE(writer.append(doneMove(utcMs(2, 0, 0, 2))));
     }
-    read = readMotionLogFile(second);
-    ASSERT_EQ(read.entries.size(), 2u);
-    EXPECT_EQ(read.entries[1].endedMs, utcMs(2, 0, 0, 3));
+    expectPlainJsonLines(second, 2);
+
+    // A crash in the middle of a write leaves half a line, which readers skip.
+    appendBytes(second, motionLogLine(doneMove(utcMs(2, 0, 0, 3))).left(40));
+    MotionLogRead read = readMotionLogFile(second);
+    EXPECT_EQ(read.entries.size(), 2u);
     EXPECT_EQ(read.skippedLines, 1);
 
-    const auto recent = readRecentMotions(logs, 2);
-    ASSERT_EQ(recent.size(), 2u);
-    EXPECT_EQ(recent[0].endedMs, utcMs(2, 0, 0, 1));
-    EXPECT_EQ(recent[1].endedMs, utcMs(2, 0, 0, 3));
+    // The next run drops it before it appends: every line is a whole entry again.
+    {
+        MotionLogWriter writer(logs);
+        ASSERT_TRUE(writer.append(doneMove(utcMs(2, 0, 0, 4))));
+    }
+    expectPlainJsonLines(second, 3);
+    // A file that is nothing but a cut line is emptied, not left with a blank line.
+    const QString third = QDir(logs).filePath("motion-2024-05-03.jsonl");
+    appendBytes(third, "{\"time\":");
+    {
+        MotionLogWriter writer(logs);
+        ASSERT_TRUE(writer.append(doneMove(utcMs(3, 0, 0, 1))));
+    }
+    expectPlainJsonLines(third, 1);
+
+    const auto recent = readRecentMotions(logs, 3);
+    ASSERT_EQ(recent.size(), 3u);
+    EXPECT_EQ(recent[0].endedMs, utcMs(2, 0, 0, 2));
+    EXPECT_EQ(recent[1].endedMs, utcMs(2, 0, 0, 4));
+    EXPECT_EQ(recent[2].endedMs, utcMs(3, 0, 0, 1));
 }
 
-TEST(MotionLogFiles, TheSizeBoundRemovesTheOldestDaysFirstButNeverToday)
+TEST(MotionLogFiles, ABusyDayGoesOnInPartsAndTheSizeBoundRemovesTheOldestFilesFirstButNeverTheCurrentOne)
 {
     QTemporaryDir folder;
     const qint64 lineSize = motionLogLine(doneMove()).size();
-    // Room for five entries.
-    MotionLogWriter writer(folder.path(), 5 * lineSize);
+    // Room for five entries in the folder, two in a part.
+    MotionLogWriter writer(folder.path(), 5 * lineSize, 2 * lineSize);
     for (int day = 1; day <= 4; ++day) {
         ASSERT_TRUE(writer.append(doneMove(utcMs(day, 10, 0, 0))));
         ASSERT_TRUE(writer.append(doneMove(utcMs(day, 11, 0, 0))));
@@ -194,11 +223,43 @@ TEST(MotionLogFiles, TheSizeBoundRemovesTheOldestDaysFirstButNeverToday)
     // Eight entries written: day 1 went at the sixth entry, day 2 at the eighth.
     EXPECT_EQ(motionLogFiles(folder.path()), QStringList({"motion-2024-05-03.jsonl", "motion-2024-05-04.jsonl"}));
 
-    // A single day above the bound is kept: it is the file being written.
+    // Day 5 alone is above the bound: its parts go on, the oldest ones go.
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(writer.append(doneMove(utcMs(5, 12, 0, i))));
-    EXPECT_EQ(motionLogFiles(folder.path()), QStringList({"motion-2024-05-05.jsonl"}));
-    EXPECT_EQ(readMotionLogFile(QDir(folder.path()).filePath("motion-2024-05-05.jsonl")).entries.size(), 6u);
+    EXPECT_EQ(motionLogFiles(folder.path()), QStringList({"motion-2024-05-05.1.jsonl", "motion-2024-05-05.2.jsonl"}));
+    qint64 total = 0;
+    for (const MotionLogExtent& file : motionLogExtents(folder.path())) {
+        expectPlainJsonLines(file.path, 2);
+        total += file.size;
+    }
+    EXPECT_LE(total, 5 * lineSize);
+    const auto recent = readRecentMotions(folder.path(), 10);
+    ASSERT_EQ(recent.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(recent[std::size_t(i)].endedMs, utcMs(5, 12, 0, i + 2));
+
+    // Started again the same day, the writer goes on in the last part, and a new one when it is full.
+    MotionLogWriter again(folder.path(), 5 * lineSize, 2 * lineSize);
+    ASSERT_TRUE(again.append(doneMove(utcMs(5, 13, 0, 0))));
+    EXPECT_EQ(motionLogFiles(folder.path()).back(), "motion-2024-05-05.3.jsonl");
+}
+
+TEST(MotionLogFiles, PartsAreReadInTheOrderTheyWereWritten)
+{
+    QTemporaryDir folder;
+    // Written out of order; names that are no log file are left alone.
+    const QStringList names{"motion-2024-05-01.10.jsonl", "motion-2024-05-01.jsonl", "motion-2024-05-01.9.jsonl",
+                            "motion-2024-05-01.1.jsonl", "motion-2024-04-30.2.jsonl", "motion-2024-05-01.01.jsonl",
+                            "motion-notes.jsonl", "motion-2024-13-01.jsonl"};
+    for (int i = 0; i < names.size(); ++i)
+        appendBytes(folder.filePath(names[i]), motionLogLine(doneMove(utcMs(1, 12, 0, i))));
+    EXPECT_EQ(motionLogFiles(folder.path()),
+              QStringList({"motion-2024-04-30.2.jsonl", "motion-2024-05-01.jsonl", "motion-2024-05-01.1.jsonl",
+                           "motion-2024-05-01.9.jsonl", "motion-2024-05-01.10.jsonl"}));
+    const auto recent = readRecentMotions(folder.path(), 2);
+    ASSERT_EQ(recent.size(), 2u);
+    EXPECT_EQ(recent[0].endedMs, utcMs(1, 12, 0, 2)); // part 9
+    EXPECT_EQ(recent[1].endedMs, utcMs(1, 12, 0, 0)); // part 10
 }
 
 TEST(MotionLogFiles, AnUnwritableFolderIsReportedNotThrown)

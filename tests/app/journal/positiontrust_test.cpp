@@ -96,6 +96,27 @@ TEST_F(TrustTest, MarksAndCountsOutliveTheApplication)
     EXPECT_FALSE(trust.axis(1, 0).known);
 }
 
+TEST_F(TrustTest, AnAxisIsComparedOnceAConnectionFoundItsStoredCountAndStaysSoAcrossRestarts)
+{
+    {
+        PositionTrust trust(file());
+        trust.connected(kPort, counts(100, 7000));
+        trust.confirmed(kPort, 0, 300, 0, false);
+        EXPECT_FALSE(trust.axis(kPort, 0).compared) << "stored and read back, never compared";
+        trust.confirmed(kPort, 3, 7000, 1000, true);
+        EXPECT_TRUE(trust.axis(kPort, 3).compared) << "a homing sets the count";
+    }
+    PositionTrust trust(file());
+    EXPECT_FALSE(trust.axis(kPort, 0).compared);
+    EXPECT_TRUE(trust.axis(kPort, 3).compared);
+    trust.connected(kPort, counts(300, 7000));
+    EXPECT_TRUE(trust.axis(kPort, 0).compared);
+    EXPECT_TRUE(trust.trusted(kPort, 0));
+    EXPECT_FALSE(trust.axis(kPort + 1, 0).compared) << "another port";
+    trust.flush();
+    EXPECT_EQ(tarnix::ReadIniValue("Port2", "X.Compared", file()), "1");
+}
+
 TEST_F(TrustTest, ChangesAreWrittenTogetherAfterTheirDelay)
 {
     PositionTrust trust(file(), nullptr, 100);

@@ -15,6 +15,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
+TEST(ReconnectPolicy, AnAttemptOpensOnlyWhatThePortMapNamesOrTheDeviceThatWentAway)
+{
+    struct Case {
+        ResolvedPort lost;
+        ResolvedPort now;
+        bool mayOpen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"/dev/serial/by-id/usb-A", true}, {"/dev/serial/by-id/usb-A", true}, true, "the same entry"},
+        {{"/dev/pts/5", true}, {"/dev/pts/7", true}, true, "the entry names another device: the map says so"},
+        {{"/dev/serial/by-id/usb-A", true}, {"/dev/ttyS3", false}, false, "the entry is gone: the machine's n-th device"},
+        {{"/dev/ttyUSB0", false}, {"/dev/ttyUSB0", false}, true, "the same device, without an entry"},
+        {{"/dev/ttyUSB0", false}, {"/dev/ttyUSB1", false}, false, "the next adapter moved up to the port's number"},
+        {{"/dev/ttyUSB0", false}, {"", false}, false, "no device at all"},
+        {{"", false}, {"", false}, false, "nothing lost, nothing named"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mayReopen(c.lost, c.now), c.mayOpen) << c.why;
+}
+
 TEST(ReconnectPolicy, AttemptsEveryIntervalUntilTheDeviceIsBack)
 {
     ReconnectPolicy policy({50ms, 5000ms});

@@ -25,13 +25,17 @@ TEST(JournalTrust, ReportsTheStoreOfTheConnectedPort)
     EXPECT_EQ(trust.trust(0), Trust::Unknown) << "nothing connected";
 
     port = 3;
-    EXPECT_EQ(trust.trust(0), Trust::Trusted);
+    EXPECT_EQ(trust.trust(0), Trust::Unknown) << "a count stored, never compared";
+    store.confirmed(3, 0, 100, 0, false); // a move read back
+    EXPECT_EQ(trust.trust(0), Trust::Unknown) << "read back, still never compared";
     EXPECT_EQ(trust.trust(2), Trust::Unknown) << "an axis never confirmed";
 
     counts[0] = journal::AxisCount{150, 0}; // moved while the program was away
     store.connected(3, counts);
     EXPECT_EQ(trust.trust(0), Trust::Untrusted);
-    EXPECT_EQ(trust.trust(1), Trust::Trusted);
+    EXPECT_EQ(trust.trust(1), Trust::Trusted) << "compared, and the same count";
+    store.confirmed(3, 2, 0, 0, true); // homed: its count is known to be right
+    EXPECT_EQ(trust.trust(2), Trust::Trusted);
 
     port = 4;
     EXPECT_EQ(trust.trust(0), Trust::Unknown) << "another port knows nothing of it";

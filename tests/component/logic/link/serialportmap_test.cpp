@@ -33,6 +33,9 @@ TEST(SerialPortMap, MappedEntryWinsAndNamesAreMatchedWithoutCase)
     // Without an entry the default convention applies: beyond the machine's
     // devices a port names nothing.
     EXPECT_EQ(devicePathForPort(16), defaultSerialDevices().value(15));
+    // The entry alone: what a reconnection may open.
+    EXPECT_EQ(mappedDevicePath(3), QStringLiteral("/dev/pts/77"));
+    EXPECT_TRUE(mappedDevicePath(16).isEmpty());
     setComponentFolder({});
 }
 
