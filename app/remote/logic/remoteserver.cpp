@@ -288,6 +288,10 @@ void RemoteServer::giveControlToWindow(const QString& reason)
 
 void RemoteServer::windowStopped()
 {
+    // The window stops a running project itself when the device goes away:
+    // that is the loss, which the script hears of as such, not a user's stop.
+    if (!m_context.device.connected())
+        return;
     m_operations.windowStopped();
     giveControlToWindow(QStringLiteral("window-stop"));
 }

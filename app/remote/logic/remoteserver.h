@@ -50,8 +50,8 @@ public:
     // The method names, in the order of the table (hello's capabilities).
     QStringList methodNames() const;
 
-    // The window's Stop or Esc stopped a motion: control returns to the
-    // window (the motion itself the window has stopped).
+    // The user pressed a Stop of the window or Esc: a script's motion is
+    // stopped and control returns to the window.
     void windowStopped();
     // The user took control back from the menu.
     void takeBackControl();

@@ -93,6 +93,59 @@ TEST_F(Control, AStopInTheWindowTakesControlBackAndTheScriptIsTold)
     EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), moveX(1))), 1010);
 }
 
+// The auto-run panel's Stop stops only a project: the server stops a
+// script's motion itself, and says "window" only when the motion stopped.
+TEST_F(Control, AStopInTheWindowThatDidNotStopTheMotionStopsItOnTheController)
+{
+    onServer([&] { device->moveMilliseconds = 60000; });
+    auto o = owner();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), moveX(1))), 0);
+    ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+    onServer([&] { server->windowStopped(); });
+    const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done"), 10000));
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
+    EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("window"));
+    onServer([&] { EXPECT_EQ(device->stops, 1); });
+}
+
+// A lost device is the loss, not the user's stop, and control stays with the
+// script; a stop that comes when the move has ended stopped nothing.
+TEST_F(Control, AWindowStopIsNamedOnlyWhenTheMotionStoppedAndALossAsALoss)
+{
+    struct Case {
+        std::optional<MotionEnd> end;
+        bool connected;
+        const char* outcome;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {MotionEnd{MotionEnd::Outcome::Failed, QStringLiteral("device-lost"), QStringLiteral("the device went away"), false},
+         false, "failed", "device-lost"},
+        {MotionEnd{MotionEnd::Outcome::Done, {}, {}, true}, true, "done", nullptr},
+    };
+    onServer([&] { device->moveMilliseconds = 60000; });
+    auto o = owner();
+    for (const Case& k : cases) {
+        onServer([&] { device->failure = k.end; });
+        ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), moveX(1))), 0);
+        ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+        onServer([&] {
+            device->isConnected = k.connected;
+            server->windowStopped();
+            if (!k.connected)
+                device->stopRun(); // the loss ends the motion
+        });
+        const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done"), 10000));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String(k.outcome));
+        EXPECT_EQ(done.value(QLatin1String("reason")), k.reason ? QJsonValue(QLatin1String(k.reason)) : QJsonValue());
+        onServer([&] { device->isConnected = true; });
+    }
+    // The loss left control with the script (its second move was taken);
+    // the user's stop took it back.
+    EXPECT_EQ(paramsOf(o->notification(QStringLiteral("event.control"))).value(QLatin1String("reason")).toString(),
+              QLatin1String("window-stop"));
+}
+
 TEST_F(Control, TakingBackFromTheMenuTellsTheScript)
 {
     auto o = owner();

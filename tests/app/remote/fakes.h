@@ -29,17 +29,20 @@ public:
     bool english() const override { return inEnglish; }
     Refusal actionRefusal(int axis) const override;
     Refusal moveRefusal(int axis, double amount, bool absolute, Unit unit) const override;
+    Refusal busyRefusal() const override;
+    std::optional<MotionUnderWay> motionUnderWay() const override { return underWay; }
     bool handShake() override { return answers; }
-    void runStep(int axis, std::int32_t steps) override;
-    void runPos(int axis, double displacement) override;
-    void runZero(int axis, int mode) override;
+    MotionEnd runStep(int axis, std::int32_t steps) override;
+    MotionEnd runPos(int axis, double displacement) override;
+    MotionEnd runZero(int axis, int mode) override;
     void stopRun() override;
     Refusal changeSpeed(int number) override;
     Refusal setReferenceZero(int axis, std::int32_t steps, std::int32_t low, std::int32_t high) override;
 
     // Waits `moveMilliseconds` (or until stopped), then the axis stands
-    // where the move took it (half way when stopped).
-    void move(int axis, double steps);
+    // where the move took it (half way when stopped), or where it began when
+    // `failure` is set (which then ends the motion).
+    MotionEnd move(int axis, double steps, bool homing = false);
 
     std::array<AxisState, kAxisCount> axes{};
     bool isConnected = true;
@@ -49,6 +52,8 @@ public:
     int speed = 100;
     int moveMilliseconds = 300;
     std::optional<Refusal> refusal; // returned by the checks when set
+    std::optional<MotionEnd> failure;
+    std::optional<MotionUnderWay> underWay; // while move() waits
     QStringList calls;
     int stops = 0;
 

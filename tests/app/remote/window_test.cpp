@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -44,7 +45,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         writeInfo("Set Language", "Language", "1");
         writeInfo("Port", "Com", QString::number(kPort));
-        startSimulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
+        startSimulator(kPort, QStringList{QStringLiteral("--time-scale"), QStringLiteral("20")} + simulatorFaults());
         FrmMain& w = createWindow(false, &messages);
         control = new remote::RemoteControl(w, messages);
         w.Form_Load();
@@ -52,6 +53,9 @@ protected:
         ASSERT_TRUE(control->switchOn().ok);
         socketPath = control->server().socketPath();
     }
+
+    // What the simulator does wrong, for the fixtures of failures.
+    virtual QStringList simulatorFaults() const { return {}; }
 
     // Runs `script` in a thread of its own while the window's thread goes on.
     void runScript(const std::function<void(LineClient&)>& script, int timeoutMs = 60000)
@@ -68,6 +72,16 @@ protected:
         const bool ended = QTest::qWaitFor([&] { return finished; }, timeoutMs);
         worker.join();
         EXPECT_TRUE(ended);
+    }
+
+    // A project file in the settings folder; its path.
+    QString writeProject(const QString& name, const QByteArray& text) const
+    {
+        const QString path = settingsFolder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
     }
 
     QWidget* widget(const char* name) const { return window->findChild<QWidget*>(QLatin1String(name)); }
@@ -163,11 +177,8 @@ TEST_F(RemoteWindow, WhileAScriptHoldsControlOnlyStopIsLeftAndStopTakesControlBa
 // the run waits still reaches the user.
 TEST_F(RemoteWindow, AProjectRunsWithItsMessagesGoingToTheScriptAndTheUsersToTheUser)
 {
-    const QString project = settingsFolder.filePath(QStringLiteral("delay.arp"));
-    QFile file(project);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("100000\t1\r\n0\t0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\t0\r\n1\r\n0\t1\t100\t0.5\t2\r\n");
-    file.close();
+    const QString project = writeProject(QStringLiteral("delay.arp"),
+                                         "100000\t1\r\n0\t0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\t0\r\n1\r\n0\t1\t100\t0.5\t2\r\n");
     std::atomic<bool> running = false;
     QTimer windowUser;
     windowUser.setInterval(20);
@@ -193,6 +204,163 @@ TEST_F(RemoteWindow, AProjectRunsWithItsMessagesGoingToTheScriptAndTheUsersToThe
     ASSERT_EQ(presenter.shown.size(), 1);
     EXPECT_EQ(presenter.shown[0].text, QLatin1String("You can't exit software due to the project is running."));
     EXPECT_DOUBLE_EQ(window->BrellRun1()->dblPos(0), 2.0);
+}
+
+QJsonObject moveX(const char* key, double amount)
+{
+    return {{QStringLiteral("axis"), QStringLiteral("X")}, {QLatin1String(key), amount}};
+}
+
+// Clicks a button of the window once the component is busy with the
+// script's move (the window's thread is inside the move's wait then).
+class ClickWhileMoving {
+public:
+    ClickWhileMoving(FrmMain& window, const char* button, const std::atomic<bool>& moving)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &window, button, &moving] {
+            if (!moving || !window.BrellRun1()->blnBusyStatus())
+                return;
+            m_timer.stop();
+            window.findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Every Stop of the window stops a script's motion on the controller, the
+// auto-run panel's too, which by itself only stops a project.
+TEST_F(RemoteWindow, TheAutoRunPanelsStopStopsAScriptsMove)
+{
+    std::atomic<bool> moving = false;
+    ClickWhileMoving user(*window, "CmdStop", moving);
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 0}})), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("axis.move"), moveX("to", 90))), 0);
+        moving = true;
+        const QJsonObject done = paramsOf(c.notification(QStringLiteral("op.done"), 60000));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
+        EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("window"));
+        EXPECT_LT(done.value(QLatin1String("position")).toDouble(), 90.0);
+    });
+    EXPECT_LT(window->BrellRun1()->dblPos(0), 90.0);
+}
+
+// op.cancel answers when the axis stands and its count is read back: a read
+// right after shows it, and the next move is taken.
+TEST_F(RemoteWindow, ACancelAnswersOnceTheAxisStandsAndIsReadBack)
+{
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 0}})), 0);
+        const int op = resultOf(c.call(QStringLiteral("axis.move"), moveX("to", 90))).value(QLatin1String("op")).toInt();
+        ASSERT_TRUE(c.notification(QStringLiteral("op.progress"), 10000));
+        const QJsonObject cancel = c.call(QStringLiteral("op.cancel"), {{QStringLiteral("op"), op}}, 30000);
+        EXPECT_EQ(resultOf(cancel).value(QLatin1String("stopped")), QJsonValue(true));
+        const QJsonObject read = resultOf(c.call(QStringLiteral("axis.read"), {{QStringLiteral("axis"), QStringLiteral("X")}}));
+        EXPECT_FALSE(read.value(QLatin1String("moving")).toBool());
+        const QJsonObject done = paramsOf(c.notification(QStringLiteral("op.done"), 0));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
+        EXPECT_EQ(read.value(QLatin1String("steps")), done.value(QLatin1String("steps")));
+        EXPECT_EQ(errorCode(c.call(QStringLiteral("axis.move"), moveX("by", -0.1))), 0);
+        EXPECT_TRUE(c.notification(QStringLiteral("op.done"), 30000));
+    });
+}
+
+// The panel says only "Failed to open file."; the refusal says why.
+TEST_F(RemoteWindow, AProjectThatCannotBeOpenedIsRefusedWithTheReason)
+{
+    // Two steps announced, one given.
+    const QString bad = writeProject(QStringLiteral("bad.arp"),
+                                     "100000\t1\r\n0\t0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\t0\r\n2\r\n0\t1\t100\t0.5\t2\r\n");
+    struct Case {
+        QString path;
+        const char* why;
+        int line;
+        const char* words;
+    };
+    const Case cases[] = {
+        {settingsFolder.filePath(QStringLiteral("none.arp")), "missing", 0, "The file does not exist."},
+        {bad, "not-a-project", 6, "It is not a project file: line 6 is wrong or missing."},
+    };
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        for (const Case& k : cases) {
+            const QJsonObject refused = c.call(QStringLiteral("project.open"), {{QStringLiteral("path"), k.path}});
+            EXPECT_EQ(errorCode(refused), 1040);
+            const QJsonObject data = refused.value(QLatin1String("error")).toObject().value(QLatin1String("data")).toObject();
+            EXPECT_EQ(data.value(QLatin1String("why")).toString(), QLatin1String(k.why));
+            EXPECT_EQ(data.value(QLatin1String("line")).toInt(), k.line);
+            EXPECT_TRUE(errorMessage(refused).endsWith(QLatin1String(k.words))) << errorMessage(refused).toStdString();
+        }
+    });
+    EXPECT_TRUE(presenter.shown.isEmpty());
+}
+
+// A simulator whose X stops at a hardware limit of step 200 and which
+// answers an error to every speed change.
+class RemoteWindowFaults : public RemoteWindow {
+protected:
+    QStringList simulatorFaults() const override
+    {
+        return {QStringLiteral("--limit"), QStringLiteral("X:-1000:200"), QStringLiteral("--fault"),
+                QStringLiteral("error:5"), QStringLiteral("--fault-on"), QStringLiteral("V")};
+    }
+};
+
+TEST_F(RemoteWindowFaults, WhatTheControllerRefusesFailsAsTheComponentReportedIt)
+{
+    QSignalSpy reports(window->BrellRun1(), &tarnix::BrellRun::motionEnded);
+    const int speed = window->BrellRun1()->intSpeed();
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("axis.move"), moveX("by", 1))), 0);
+        const QJsonObject done = paramsOf(c.notification(QStringLiteral("op.done"), 30000));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("failed"));
+        EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("controller-error"));
+        EXPECT_EQ(done.value(QLatin1String("message")).toString(), QLatin1String("the controller answered an error: ERR1"));
+        EXPECT_EQ(done.value(QLatin1String("steps")).toInt(), 200);
+        EXPECT_DOUBLE_EQ(done.value(QLatin1String("position")).toDouble(), 0.5);
+
+        const QJsonObject refused = c.call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 120}}, 30000);
+        EXPECT_EQ(errorCode(refused), 1026);
+        EXPECT_EQ(errorReason(refused), QLatin1String("not-taken"));
+        EXPECT_EQ(errorMessage(refused),
+                  QStringLiteral("The controller did not take the speed number 120; it stays at %1.").arg(speed));
+    });
+    ASSERT_FALSE(reports.isEmpty());
+    const auto report = reports.constLast().at(0).value<tarnix::MotionReport>();
+    EXPECT_EQ(report.outcome, tarnix::MotionOutcome::Failed);
+    EXPECT_EQ(report.stepsAfter, 200);
+    EXPECT_EQ(window->BrellRun1()->intSpeed(), speed);
+    EXPECT_TRUE(presenter.shown.isEmpty()) << presenter.shown.value(0).text.toStdString();
+}
+
+class RemoteWindowHangup : public RemoteWindow {
+protected:
+    QStringList simulatorFaults() const override
+    {
+        return {QStringLiteral("--fault"), QStringLiteral("hangup-in-motion")};
+    }
+};
+
+TEST_F(RemoteWindowHangup, ALostDeviceFailsTheMoveWithoutAPosition)
+{
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("axis.move"), moveX("by", 1))), 0);
+        const QJsonObject done = paramsOf(c.notification(QStringLiteral("op.done"), 30000));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("failed"));
+        EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("device-lost"));
+        EXPECT_TRUE(done.value(QLatin1String("message")).toString().startsWith(QLatin1String("the device went away")));
+        EXPECT_FALSE(done.value(QLatin1String("position_read")).toBool());
+        EXPECT_TRUE(done.value(QLatin1String("position")).isNull());
+        EXPECT_TRUE(done.value(QLatin1String("steps")).isNull());
+    });
 }
 
 } // namespace
