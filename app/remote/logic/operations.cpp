@@ -90,8 +90,12 @@ RpcError Operations::busyError() const
     return {ErrorCode::Busy, m_context.device.busyRefusal().text, QStringLiteral("busy"), data};
 }
 
-bool Operations::refusedAsBusy(const Call& call) const
+bool Operations::refusedNow(const Call& call) const
 {
+    if (const Refusal reconnecting = m_context.reconnecting()) {
+        call.reply.error(refusalError(reconnecting));
+        return true;
+    }
     if (!active())
         return false;
     call.reply.error(busyError());
@@ -128,7 +132,7 @@ void Operations::move(Call& call)
     const auto unit = p.unit("unit", running);
     if (p.failed())
         return call.reply.error(p.error());
-    if (refusedAsBusy(call))
+    if (refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.moveRefusal(*axis, *amount, absolute, *unit))
         return call.reply.error(refusalError(refusal));
@@ -158,7 +162,7 @@ void Operations::home(Call& call)
     const auto mode = p.whole("mode", 0, 1, 0);
     if (p.failed())
         return call.reply.error(p.error());
-    if (refusedAsBusy(call))
+    if (refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.actionRefusal(*axis))
         return call.reply.error(refusalError(refusal));
@@ -179,7 +183,7 @@ void Operations::setSpeed(Call& call)
     const auto number = p.whole("number", -32768, 32767);
     if (p.failed())
         return call.reply.error(p.error());
-    if (refusedAsBusy(call))
+    if (refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.actionRefusal(-1))
         return call.reply.error(refusalError(refusal));

@@ -48,6 +48,10 @@ public:
     // The refusal of a motion while another one is under way: the window's
     // busy text (with the operation under way, if any).
     RpcError busyError() const;
+    // Refuses a motion request at once while the program reconnects to the
+    // controller (reason "reconnecting") or a motion is under way (busy);
+    // true when refused.
+    bool refusedNow(const Call& call) const;
 
     // The user pressed a Stop of the window or Esc: an operation's motion is
     // stopped too (the auto-run panel's Stop only stops a project).
@@ -96,8 +100,6 @@ private:
     void stopAll(Call& call);
     void setSpeed(Call& call);
 
-    // Refuses with busy when a motion is under way; true when refused.
-    bool refusedAsBusy(const Call& call) const;
     Operation& create(int client, int axis);
     // The operation a request names; null after answering that there is none.
     const Operation* operationAsked(const Call& call, qint64 id) const;

@@ -58,8 +58,10 @@ void ProjectMethods::validate(Call& call)
 
 void ProjectMethods::run(Call& call)
 {
-    if (m_starter != 0 || m_operations.active())
+    if (m_starter != 0)
         return call.reply.error(m_operations.busyError());
+    if (m_operations.refusedNow(call))
+        return;
     m_starter = call.client.id();
     emit runChanged();
     QTimer::singleShot(0, this, [this, reply = call.reply] {

@@ -8,6 +8,7 @@ RpcError refusalError(const Refusal& refusal)
 {
     static const QHash<QString, ErrorCode> codes{
         {QStringLiteral("not-connected"), ErrorCode::NotConnected},
+        {QStringLiteral("reconnecting"), ErrorCode::NotConnected},
         {QStringLiteral("busy"), ErrorCode::Busy},
         {QStringLiteral("not-configured"), ErrorCode::NotConfigured},
         {QStringLiteral("below-zero"), ErrorCode::TravelLimit},

@@ -21,11 +21,12 @@ constexpr qsizetype kLongestNote = 200;
 
 RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const PositionTrust& trust, QObject* parent)
     : QObject(parent),
-      m_context{device, project, trust, {}, [this](int id) { return clientOf(id); }},
+      m_context{device, project, trust, {}, [this](int id) { return clientOf(id); }, nullptr},
       m_operations(m_context),
       m_subscriptions(m_context, m_operations),
       m_axisMethods(m_context, m_operations),
-      m_projectMethods(m_context, m_operations, m_subscriptions)
+      m_projectMethods(m_context, m_operations, m_subscriptions),
+      m_stationMethods(m_context, m_operations)
 {
     const auto bind = [this](void (RemoteServer::*handler)(Call&)) {
         return [this, handler](Call& call) { (this->*handler)(call); };
@@ -40,6 +41,7 @@ RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const P
     addMethods(m_operations.methods());
     addMethods(m_projectMethods.methods());
     addMethods(m_subscriptions.methods());
+    addMethods(m_stationMethods.methods());
 }
 
 RemoteServer::~RemoteServer() { stop(); }
@@ -235,9 +237,11 @@ void RemoteServer::take(Call& call)
     if (p.failed())
         return call.reply.error(p.error());
     const Owner before = m_context.owner.owner();
-    const bool moving = m_operations.active() || m_context.device.busy();
-    const bool project = m_context.project.running() || m_projectMethods.runAskedFor();
-    switch (m_context.owner.take(call.client.id(), call.client.pid(), *note, moving, project)) {
+    const Refusal reconnecting = m_context.reconnecting();
+    const ControlOwner::Hindrances hindrances{m_operations.active() || m_context.device.busy(),
+                                              m_context.project.running() || m_projectMethods.runAskedFor(),
+                                              bool(reconnecting)};
+    switch (m_context.owner.take(call.client.id(), call.client.pid(), *note, hindrances)) {
     case TakeRefusal::OtherScript:
         return call.reply.error({ErrorCode::ControlUnavailable,
                                  texts::kScriptHasControl.in(call.english).arg(before.pid).arg(before.note),
@@ -249,6 +253,8 @@ void RemoteServer::take(Call& call)
     case TakeRefusal::ProjectRunning:
         return call.reply.error({ErrorCode::ControlUnavailable, texts::kTakeWhileProject.in(call.english),
                                  QStringLiteral("project-running"), {}});
+    case TakeRefusal::Reconnecting:
+        return call.reply.error({ErrorCode::ControlUnavailable, reconnecting.text, reconnecting.reason, {}});
     case TakeRefusal::None:
         break;
     }

@@ -10,6 +10,7 @@
 #include "projectmethods.h"
 #include "servercontext.h"
 #include "socketplace.h"
+#include "stationmethods.h"
 #include "subscriptions.h"
 
 #include <QObject>
@@ -45,6 +46,8 @@ public:
     QString socketPath() const { return m_place.socketPath; }
 
     void setClientLimit(int limit) { m_clientLimit = limit; }
+    // The window's reconnection of the controller (not owned; null: none).
+    void setStation(StationLink* station) { m_context.station = station; }
     int clientCount() const { return int(m_clients.size()); }
     const Owner& owner() const { return m_context.owner.owner(); }
     // The method names, in the order of the table (hello's capabilities).
@@ -80,6 +83,7 @@ private:
     Subscriptions m_subscriptions;
     AxisMethods m_axisMethods;
     ProjectMethods m_projectMethods;
+    StationMethods m_stationMethods;
     std::vector<Method> m_methods;
     QLocalServer* m_server = nullptr;
     SocketPlace m_place;

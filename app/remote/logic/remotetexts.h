@@ -50,6 +50,10 @@ inline constexpr RemoteText kSpeedNotTaken{u"The controller did not take the spe
                                            u"控制器未接受速度 %1，速度仍为 %2。"};
 inline constexpr RemoteText kSpeedDeviceLost{u"The device went away before it took the speed number %1.",
                                              u"设备在接受速度 %1 之前已断开。"};
+inline constexpr RemoteText kAlreadyConnected{u"The controller on serial port %1 is connected already.",
+                                              u"串口%1的控制器已连接。"};
+inline constexpr RemoteText kNoConnectionHere{u"This program does not connect on a script's request.",
+                                              u"本程序不接受脚本的连接请求。"};
 
 // Starting the server.
 inline constexpr RemoteText kSocketInUse{u"The remote-control socket %1 is in use by Orvane process %2.",

@@ -8,6 +8,8 @@
 #include "routedmessages.h"
 #include "shellfixture.h"
 
+#include "journal/shell/journalwindow.h"
+#include "journalstation.h"
 #include "shell/remotecontrolview.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace orvane::testing {
@@ -28,6 +31,7 @@ using remote::testing::errorCode;
 using remote::testing::errorMessage;
 using remote::testing::errorReason;
 using remote::testing::LineClient;
+using namespace std::chrono_literals;
 
 constexpr int kPort = 2;
 
@@ -48,6 +52,7 @@ protected:
         startSimulator(kPort, QStringList{QStringLiteral("--time-scale"), QStringLiteral("20")} + simulatorFaults());
         FrmMain& w = createWindow(false, &messages);
         control = new remote::RemoteControl(w, messages);
+        attach(w);
         w.Form_Load();
         ASSERT_TRUE(w.BrellRun1()->blnConnectStatus());
         ASSERT_TRUE(control->switchOn().ok);
@@ -56,6 +61,8 @@ protected:
 
     // What the simulator does wrong, for the fixtures of failures.
     virtual QStringList simulatorFaults() const { return {}; }
+    // Before the window's start-up: what else the fixture attaches to it.
+    virtual void attach(FrmMain&) { }
 
     // Runs `script` in a thread of its own while the window's thread goes on.
     void runScript(const std::function<void(LineClient&)>& script, int timeoutMs = 60000)
@@ -361,6 +368,126 @@ TEST_F(RemoteWindowHangup, ALostDeviceFailsTheMoveWithoutAPosition)
         EXPECT_TRUE(done.value(QLatin1String("position")).isNull());
         EXPECT_TRUE(done.value(QLatin1String("steps")).isNull());
     });
+}
+
+// The window's reconnection after a lost device, with the time it tries
+// again given by the fixture: the simulator hangs up during the first move.
+class RemoteWindowReconnection : public RemoteWindowHangup {
+protected:
+    void attach(FrmMain& w) override
+    {
+        journal = new journal::JournalWindow(w, {settingsFolder.path(), nullptr, timing()});
+        station.emplace(journal->reconnection());
+        control->setStation(&*station);
+    }
+    virtual journal::ReconnectPolicy::Timing timing() const { return {100ms, 60000ms}; }
+
+    // Takes control and loses the device in a move, then waits until
+    // event.state says `state`.
+    static void loseTheDevice(LineClient& c, const QString& state)
+    {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("subscribe"), {{QStringLiteral("topics"), QJsonArray{QStringLiteral("state")}},
+                                                                  {QStringLiteral("rate"), 50}})),
+                  0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("axis.move"), moveX("by", 1))), 0);
+        const QJsonObject done = paramsOf(c.notification(QStringLiteral("op.done"), 30000));
+        ASSERT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("device-lost"));
+        bool said = false;
+        while (!said) {
+            const auto event = c.notification(QStringLiteral("event.state"), 30000);
+            ASSERT_TRUE(event) << "no event.state with " << state.toStdString();
+            said = paramsOf(event).value(QLatin1String("state")).toString() == state;
+        }
+        // Unsubscribed before the script ends: an event sent as the client
+        // hangs up is a fault of the server's tick of its own.
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("unsubscribe"), {{QStringLiteral("topics"), QJsonArray{QStringLiteral("state")}}})),
+                  0);
+    }
+    // The simulator back on the port, without the fault.
+    void restartSimulator()
+    {
+        simulators.back()->stop();
+        startSimulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
+    }
+    QString stateOf(LineClient& c) const
+    {
+        return resultOf(c.call(QStringLiteral("station.status"))).value(QLatin1String("state")).toString();
+    }
+
+    journal::JournalWindow* journal = nullptr; // a child of the window
+    std::optional<remote::JournalStation> station;
+};
+
+TEST_F(RemoteWindowReconnection, WhileTheProgramReconnectsControlAndMotionAreRefusedAsReconnecting)
+{
+    const QString lost = QStringLiteral("The controller on serial port 2 went away.");
+    runScript([&](LineClient& c) {
+        loseTheDevice(c, QStringLiteral("reconnecting"));
+        EXPECT_EQ(stateOf(c), QLatin1String("reconnecting"));
+        const QJsonObject move = c.call(QStringLiteral("axis.move"), moveX("by", 1));
+        EXPECT_EQ(errorCode(move), 1020);
+        EXPECT_EQ(errorReason(move), QLatin1String("reconnecting"));
+        EXPECT_TRUE(errorMessage(move).startsWith(lost)) << errorMessage(move).toStdString();
+        const QJsonObject connect = c.call(QStringLiteral("station.connect"));
+        EXPECT_EQ(errorCode(connect), 1020);
+        EXPECT_EQ(errorReason(connect), QLatin1String("reconnecting"));
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.release"))), 0);
+        const QJsonObject take = c.call(QStringLiteral("control.take"));
+        EXPECT_EQ(errorCode(take), 1011);
+        EXPECT_EQ(errorReason(take), QLatin1String("reconnecting"));
+        EXPECT_TRUE(errorMessage(take).startsWith(lost)) << errorMessage(take).toStdString();
+    });
+    // Back: the reconnection connects it, and control can be taken again.
+    restartSimulator();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->BrellRun1()->blnConnectStatus(); }, 30000));
+    runScript([&](LineClient& c) {
+        EXPECT_EQ(stateOf(c), QLatin1String("connected"));
+        EXPECT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+    });
+    EXPECT_TRUE(presenter.shown.isEmpty()) << presenter.shown.value(0).text.toStdString();
+}
+
+class RemoteWindowGaveUp : public RemoteWindowReconnection {
+protected:
+    journal::ReconnectPolicy::Timing timing() const override { return {50ms, 300ms}; }
+};
+
+TEST_F(RemoteWindowGaveUp, OnceTheAttemptsEndedTheOwnerConnectsTheStation)
+{
+    QJsonObject failed;
+    runScript([&](LineClient& c) {
+        loseTheDevice(c, QStringLiteral("disconnected"));
+        failed = resultOf(c.call(QStringLiteral("station.connect"), {}, 30000));
+    });
+    // The device is still gone: said, not connected.
+    EXPECT_FALSE(window->BrellRun1()->blnConnectStatus());
+    EXPECT_EQ(failed.value(QLatin1String("connected")), QJsonValue(false));
+    EXPECT_FALSE(window->BrellRun1()->lastConnectionError().isEmpty());
+    EXPECT_EQ(failed.value(QLatin1String("message")).toString(), window->BrellRun1()->lastConnectionError());
+    restartSimulator();
+    runScript([&](LineClient& c) {
+        EXPECT_EQ(stateOf(c), QLatin1String("disconnected"));
+        EXPECT_EQ(errorCode(c.call(QStringLiteral("station.connect"))), 1010); // owner only
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        const QJsonObject connected = resultOf(c.call(QStringLiteral("station.connect"), {}, 30000));
+        EXPECT_EQ(connected.value(QLatin1String("connected")), QJsonValue(true));
+        EXPECT_TRUE(connected.value(QLatin1String("message")).toString().startsWith(
+            QLatin1String("Reconnected to the controller on serial port 2.")))
+            << connected.value(QLatin1String("message")).toString().toStdString();
+        EXPECT_EQ(stateOf(c), QLatin1String("connected"));
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("axis.move"), moveX("by", 1))), 0);
+        const QJsonObject done = paramsOf(c.notification(QStringLiteral("op.done"), 30000));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("done"));
+        // Connected already: nothing to do, and the link stays.
+        const QJsonObject again = resultOf(c.call(QStringLiteral("station.connect")));
+        EXPECT_EQ(again.value(QLatin1String("connected")), QJsonValue(true));
+        EXPECT_EQ(again.value(QLatin1String("message")).toString(),
+                  QLatin1String("The controller on serial port 2 is connected already."));
+    });
+    EXPECT_TRUE(window->BrellRun1()->blnConnectStatus());
+    EXPECT_TRUE(window->statusText().startsWith(QLatin1String("Reconnected to the controller on serial port 2.")));
+    EXPECT_TRUE(presenter.shown.isEmpty()) << presenter.shown.value(0).text.toStdString();
 }
 
 } // namespace
