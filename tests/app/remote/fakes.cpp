@@ -61,6 +61,17 @@ MotionEnd FakeDevice::move(int axis, double steps, bool homing)
     return {stopped ? MotionEnd::Outcome::Stopped : MotionEnd::Outcome::Done, {}, {}, true};
 }
 
+ConnectOutcome FakeStation::connectNow()
+{
+    QEventLoop loop;
+    QTimer::singleShot(connectMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    ++connects;
+    if (outcome.connected)
+        current = StationState::Connected;
+    return outcome;
+}
+
 MotionEnd FakeDevice::runStep(int axis, std::int32_t steps)
 {
     calls << QStringLiteral("runStep %1 %2").arg(axis).arg(steps);

@@ -5,6 +5,7 @@
 
 #include "remotedevice.h"
 #include "remoteproject.h"
+#include "stationlink.h"
 
 #include <QEventLoop>
 #include <QStringList>
@@ -81,6 +82,20 @@ public:
 private:
     QEventLoop* m_running = nullptr;
     bool m_stopped = false;
+};
+
+// The window's reconnection: a connection asked for waits `connectMilliseconds`
+// in an event loop, then ends as `outcome` says.
+class FakeStation final : public StationLink {
+public:
+    StationState state() const override { return current; }
+    Refusal reconnecting() const override { return {QStringLiteral("reconnecting"), QStringLiteral("Reconnecting.")}; }
+    ConnectOutcome connectNow() override;
+
+    StationState current = StationState::Disconnected;
+    ConnectOutcome outcome{true, QStringLiteral("Reconnected.")};
+    int connectMilliseconds = 300;
+    int connects = 0;
 };
 
 } // namespace orvane::remote::testing
