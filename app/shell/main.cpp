@@ -16,6 +16,7 @@
 #include "dryrun/dialog/attach.h"
 #include "journal/shell/attach.h"
 #include "journal/logic/motionjournal.h"
+#include "journalstation.h"
 #include "journaltrust.h"
 #include "remoteapplication.h"
 #include "remotecontrol.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     orvane::remote::RoutedMessages messages;
     // Remote reads report the journal's position trust; it goes after the window.
     std::optional<orvane::remote::JournalTrust> trust;
+    // ... and the link's state and a script's connection from its reconnection.
+    std::optional<orvane::remote::JournalStation> station;
     orvane::FrmMain window(orvane::settingsFilePath(folder), &messages);
     orvane::attachDryRun(window);
     auto* remote = new orvane::remote::RemoteControl(window, messages);
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
         return component.blnConnectStatus() ? int(component.intCurrentPort()) : 0;
     });
     remote->setPositionTrust(&*trust);
+    station.emplace(*orvane::reconnectionOf(window));
+    remote->setStation(&*station);
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
     window.show();

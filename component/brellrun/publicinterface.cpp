@@ -164,6 +164,11 @@ BrellRun::Refusal BrellRun::actionRefusal(std::int16_t Index) const
     return {};
 }
 
+BrellRun::Refusal BrellRun::busyRefusal() const
+{
+    return {reasonOf(MessageId::DeviceBusy), componentMessage(MessageId::DeviceBusy, d->controller->english()).text};
+}
+
 BrellRun::Refusal BrellRun::moveRefusal(std::int16_t Index, double amount, bool absolute, std::int16_t unit) const
 {
     if (Refusal first = actionRefusal(Index))

@@ -29,7 +29,7 @@ QByteArray projectFileText(const AutoRunProject& r)
     return text.toLatin1();
 }
 
-std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const QString& path)
+std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const QString& path, int* badLine)
 {
     // A UTF-8 byte-order mark that an editor put in front is no part of the
     // participation flags: read with them, it would shift every flag by three.
@@ -45,6 +45,12 @@ std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const
         return parts;
     };
 
+    const auto wrong = [badLine](qsizetype line) -> std::optional<ProjectFileContent> {
+        if (badLine != nullptr)
+            *badLine = int(line);
+        return std::nullopt;
+    };
+
     ProjectFileContent content;
     AutoRunProject& r = content.record;
     r.strProjectName = path;
@@ -52,7 +58,7 @@ std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const
     const auto starts = fields(1, kAxisCount);
     const auto units = fields(2, kAxisCount);
     if (!first || !starts || !units || lines.size() < 4)
-        return std::nullopt;
+        return wrong(!first ? 1 : !starts ? 2 : !units ? 3 : 4);
     r.strAxisFlags = (*first)[0];
     r.strTotalCycles = (*first)[1];
     for (int i = 0; i < kAxisCount; ++i) {
@@ -61,13 +67,15 @@ std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const
     }
     r.strStepCount = lines[3];
     const auto n = wholeText32(r.strStepCount);
-    if (!n || *n < 0 || lines.size() < 4 + qsizetype(*n))
-        return std::nullopt;
+    if (!n || *n < 0)
+        return wrong(4);
+    if (lines.size() < 4 + qsizetype(*n))
+        return wrong(lines.size() + 1);
     r.resizeSteps(*n);
     for (int s = 0; s < *n; ++s) {
         const auto step = fields(4 + s, kStepFields);
         if (!step)
-            return std::nullopt;
+            return wrong(5 + s);
         for (int f = 0; f < kStepFields; ++f)
             r.strSteps[f][std::size_t(s)] = (*step)[f];
     }
@@ -78,19 +86,21 @@ std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const
             continue;
         const auto unit = wholeText16(r.strUnit[i]);
         const auto start = asNumber(r.strStartPos[i]);
-        if (!unit || *unit < 0 || *unit > 2 || !start || !std::isfinite(*start))
-            return std::nullopt;
+        if (!unit || *unit < 0 || *unit > 2)
+            return wrong(3);
+        if (!start || !std::isfinite(*start))
+            return wrong(2);
         content.units[i] = *unit;
         content.startTexts[i] = shortestText(*start);
     }
     const auto cycles = wholeText32(r.strTotalCycles);
     if (!cycles)
-        return std::nullopt;
+        return wrong(1);
     content.totalCycles = *cycles;
     for (int s = 0; s < *n; ++s) {
         const auto axis = wholeText16(r.strSteps[StepAxis][std::size_t(s)]);
         if (!axis)
-            return std::nullopt;
+            return wrong(5 + s);
         content.stepAxes.push_back(*axis);
     }
     return content;

@@ -42,8 +42,9 @@ struct ProjectFileContent {
 // that the panel needs is no number or does not fit, or a unit code of a
 // taking-part axis is not 0 to 2. A line feed after a CR counts as leading
 // white space of the next line; fields beyond those named and lines after the
-// last step are ignored.
-std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const QString& path);
+// last step are ignored. When nothing is read, `badLine` (if given) receives
+// the number (from 1) of the first line found wrong or missing.
+std::optional<ProjectFileContent> readProjectFile(const QByteArray& bytes, const QString& path, int* badLine = nullptr);
 
 // The whole file, or an empty text when it cannot be read.
 QByteArray readWholeFile(const QString& path);

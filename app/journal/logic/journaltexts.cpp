@@ -71,6 +71,8 @@ std::optional<Text> causeText(MotionCause cause)
     return Text{u"the link failed", u"通讯故障"};
 }
 
+} // namespace
+
 QString detailText(const MotionReport& report, bool english)
 {
     const auto cause = causeText(report.cause);
@@ -81,6 +83,8 @@ QString detailText(const MotionReport& report, bool english)
         return words;
     return words + (english ? QStringLiteral(": ") : QStringLiteral("：")) + report.detail;
 }
+
+namespace {
 
 // Positions as the manual pages show them: three decimals in millimetres,
 // five in degrees.

@@ -97,6 +97,10 @@ QStringList logColumns(bool english);
 int logColumnCount();
 QString logCell(const tarnix::MotionReport& report, int column, bool english);
 QStringList logCells(const tarnix::MotionReport& report, bool english);
+// How a motion ended in words, as the log's detail shows it: a refusal's
+// message, or the cause of a failure with the controller's or the system's
+// own words ("the controller answered an error: ERR1").
+QString detailText(const tarnix::MotionReport& report, bool english);
 // The source of an entry in words: "manual" / "手动", "project P cycle 1 step
 // 2 repetition 1" / "方案 P 第1循环 第2步 第1次".
 QString sourceText(const QString& source, bool english);

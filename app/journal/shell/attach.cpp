@@ -11,10 +11,25 @@ void attachJournal(FrmMain& window, const QString& folder)
     new journal::JournalWindow(window, {folder}); // a child of the window
 }
 
+namespace {
+
+journal::JournalWindow* attachedTo(FrmMain& window)
+{
+    return window.findChild<journal::JournalWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
 journal::MotionJournal* journalOf(FrmMain& window)
 {
-    auto* attached = window.findChild<journal::JournalWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* attached = attachedTo(window);
     return attached ? &attached->journal() : nullptr;
+}
+
+journal::Reconnection* reconnectionOf(FrmMain& window)
+{
+    auto* attached = attachedTo(window);
+    return attached ? &attached->reconnection() : nullptr;
 }
 
 } // namespace orvane

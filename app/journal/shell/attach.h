@@ -9,7 +9,8 @@ class FrmMain;
 
 namespace journal {
 class MotionJournal;
-}
+class Reconnection;
+} // namespace journal
 
 // Once the window is built, before its start-up runs; `folder` is the
 // application's folder. The journal lives as long as the window.
@@ -18,5 +19,7 @@ void attachJournal(FrmMain& window, const QString& folder);
 // The journal of a window it was attached to (null otherwise): the log, the
 // plot's data and the position trust that other parts read.
 journal::MotionJournal* journalOf(FrmMain& window);
+// Its reconnection after a lost device (null when none was attached).
+journal::Reconnection* reconnectionOf(FrmMain& window);
 
 } // namespace orvane

@@ -86,6 +86,12 @@ void Reconnection::attempt(int port)
         m_policy.attemptEnded(false); // the port falls on no device, or on another one
         return;
     }
+    m_policy.attemptEnded(connectQuietly(port));
+}
+
+bool Reconnection::connectQuietly(int port)
+{
+    tarnix::BrellRun& component = *m_window.BrellRun1();
     QuietPresenter quiet;
     component.setMessagePresenter(&quiet);
     // The connection command of the other ports also shows or hides the
@@ -98,7 +104,35 @@ void Reconnection::attempt(int port)
     component.setMessagePresenter(&m_window.messages());
     if (manual->isVisibleTo(&m_window) != manualShown)
         m_window.manualOperationCommand();
-    m_policy.attemptEnded(component.blnConnectStatus());
+    return component.blnConnectStatus();
+}
+
+Reconnection::Link Reconnection::link() const
+{
+    if (m_window.BrellRun1()->blnConnectStatus())
+        return Link::Connected;
+    return m_policy.retrying() ? Link::Reconnecting : Link::Disconnected;
+}
+
+QString Reconnection::reconnectingText() const { return m_state == State::Waiting ? stateText() : QString(); }
+
+Reconnection::Outcome Reconnection::connectNow()
+{
+    tarnix::BrellRun& component = *m_window.BrellRun1();
+    // Connecting the connected port again would disconnect it.
+    if (m_policy.retrying() || component.blnConnectStatus())
+        return {component.blnConnectStatus(), m_window.statusText()};
+    const int port = component.intCurrentPort() > 0 ? int(component.intCurrentPort()) : int(m_window.intComPort());
+    m_changedAxes.clear();
+    if (!connectQuietly(port)) {
+        // The connection command has put why in the status bar.
+        const QString why = component.lastConnectionError();
+        return {false, why.isEmpty() ? m_window.statusText() : why};
+    }
+    m_port = port;
+    m_state = State::Reconnected;
+    showState();
+    return {true, stateText()};
 }
 
 void Reconnection::applyLanguage()
@@ -109,11 +143,17 @@ void Reconnection::applyLanguage()
 
 void Reconnection::showState()
 {
+    if (m_state != State::Idle)
+        m_window.setStatusText(stateText());
+}
+
+QString Reconnection::stateText() const
+{
     const bool english = isEnglish(m_window.intAppLanguage());
     QString text;
     switch (m_state) {
     case State::Idle:
-        return;
+        break;
     case State::Waiting:
         text = texts::kDeviceLost.in(english).arg(m_port).arg(m_secondsLeft);
         if (m_projectStopped)
@@ -128,7 +168,7 @@ void Reconnection::showState()
         text = texts::kGaveUp.in(english).arg(m_port);
         break;
     }
-    m_window.setStatusText(text);
+    return text;
 }
 
 } // namespace orvane::journal

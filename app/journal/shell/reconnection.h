@@ -29,11 +29,30 @@ public:
     // The language changed: a reconnection still under way says so again.
     void applyLanguage();
 
+    // The link as others report it: connected, reconnecting while the
+    // attempts go on, disconnected once they ended (or when nothing was lost).
+    enum class Link { Connected, Reconnecting, Disconnected };
+    Link link() const;
+    // What the status bar says while reconnecting, in the language in force.
+    QString reconnectingText() const;
+    // Connects the lost port (the saved one when none was lost) once more,
+    // quietly, as an attempt does, and says so in the status bar as an
+    // attempt's end does. Nothing while attempts go on or when connected.
+    struct Outcome {
+        bool connected = false;
+        QString message; // the status bar's text of the reconnection, or why the port did not open
+    };
+    Outcome connectNow();
+
 private:
     enum class State { Idle, Waiting, Reconnected, GaveUp };
 
     void deviceLost();
     void attempt(int port);
+    // The connection command on the port, without its messages and leaving
+    // the panels as they were; whether it connected.
+    bool connectQuietly(int port);
+    QString stateText() const;
     void showState();
 
     FrmMain& m_window;

@@ -3,12 +3,14 @@
 #include "autoruncommands.h"
 #include "remotetexts.h"
 
+#include "autorun/logic/projectfile.h"
 #include "autorunpanel.h"
 #include "shell/frmmain.h"
 #include "shell/shelltexts.h"
 
 #include <tarnix/brellrun.h>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,9 +28,27 @@ autorun::AutoRunCommands* AutoRunControl::commands() const
 Refusal AutoRunControl::open(const QString& path)
 {
     const RoutedMessages::Capture messages(m_messages);
-    if (commands() == nullptr || !commands()->openProjectFile(path))
-        return {QStringLiteral("project-open"), messages.first()};
-    return {};
+    if (commands() != nullptr && commands()->openProjectFile(path))
+        return {};
+    // The panel says only that it failed; the answer says why too.
+    const bool english = orvane::isEnglish(m_window.intAppLanguage());
+    const QFileInfo file(path);
+    QJsonObject why;
+    QString words;
+    int line = 0;
+    if (!file.exists()) {
+        why.insert(QStringLiteral("why"), QStringLiteral("missing"));
+        words = texts::kProjectMissing.in(english);
+    } else if (!file.isReadable() || file.isDir()) {
+        why.insert(QStringLiteral("why"), QStringLiteral("not-readable"));
+        words = texts::kProjectNotReadable.in(english);
+    } else if (!autorun::readProjectFile(autorun::readWholeFile(path), path, &line)) {
+        why.insert(QStringLiteral("why"), QStringLiteral("not-a-project"));
+        why.insert(QStringLiteral("line"), line);
+        words = texts::kProjectNotAProject.in(english).arg(line);
+    }
+    const QString shown = messages.first();
+    return {QStringLiteral("project-open"), words.isEmpty() ? shown : shown + u' ' + words, why};
 }
 
 Refusal AutoRunControl::check(const RoutedMessages::Capture& messages)

@@ -39,6 +39,9 @@ public:
     // Where reads learn whether a position can be trusted (the motion
     // journal); null: "unknown" for every axis.
     void setPositionTrust(const PositionTrust* trust) { m_trust.source = trust; }
+    // The window's reconnection of the controller (null: none; the station
+    // is then connected or not as the component says).
+    void setStation(StationLink* station) { m_server.setStation(station); }
 
 private:
     struct ForwardedTrust final : PositionTrust {

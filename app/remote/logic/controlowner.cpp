@@ -2,14 +2,17 @@
 
 namespace orvane::remote {
 
-TakeRefusal ControlOwner::take(int client, qint64 pid, const QString& note, bool moving, bool projectRunning)
+TakeRefusal ControlOwner::take(int client, qint64 pid, const QString& note, const Hindrances& hindrances)
 {
     if (!m_owner.window() && m_owner.client != client)
         return TakeRefusal::OtherScript;
     if (m_owner.client != client) {
-        if (projectRunning)
+        if (hindrances.projectRunning)
             return TakeRefusal::ProjectRunning;
-        if (moving)
+        // A reconnection's attempts keep the component busy: that is no motion.
+        if (hindrances.reconnecting)
+            return TakeRefusal::Reconnecting;
+        if (hindrances.moving)
             return TakeRefusal::Moving;
     }
     m_owner = Owner{client, pid, note};

@@ -30,6 +30,7 @@ enum class ErrorCode : int {
     TravelLimit = 1023,
     InvalidValue = 1024,
     NoAnswer = 1025,
+    NotCarriedOut = 1026,
 
     // Operations.
     NoSuchOperation = 1030,

@@ -58,35 +58,47 @@ std::vector<Method> Operations::methods()
 
 std::optional<int> Operations::movingAxis() const
 {
-    if (m_running == 0)
-        return std::nullopt;
-    return m_operations.at(m_running).axis;
+    if (m_running != 0)
+        return m_operations.at(m_running).axis;
+    if (const auto motion = m_context.device.motionUnderWay())
+        return motion->axis;
+    return std::nullopt;
 }
 
 std::optional<Estimate> Operations::estimate(int axis) const
 {
-    if (m_running == 0)
-        return std::nullopt;
-    const Operation& op = m_operations.at(m_running);
-    if (op.axis != axis)
+    const auto moving = movingAxis();
+    if (!moving || *moving != axis)
         return std::nullopt;
     const AxisState a = m_context.device.axis(axis);
-    if (op.home || !op.started)
-        return Estimate{double(a.steps), a.position};
-    const double fraction = fractionOf(op);
-    const double startSteps = double(a.steps);
-    const double steps = startSteps + fraction * op.distanceSteps;
-    const double position = op.unit == Unit::Step ? steps : a.position + fraction * (op.target - op.start);
-    return Estimate{steps, position};
+    const auto motion = m_context.device.motionUnderWay();
+    if (!motion || motion->axis != axis || motion->homing)
+        return Estimate{double(a.steps), a.position}; // before its command went out, or a homing
+    // The component's count stays where the move began until it has ended.
+    const double seconds = std::chrono::duration<double>(Clock::now() - motion->began).count();
+    const double distance = std::abs(motion->steps);
+    const double fraction = distance > 0 ? std::clamp(seconds * stepsPerSecond(a) / distance, 0.0, 1.0) : 1.0;
+    const double moved = fraction * motion->steps;
+    return Estimate{a.steps + moved, a.position + moved * a.minDisplace};
 }
 
-bool Operations::refusedAsBusy(const Call& call) const
+RpcError Operations::busyError() const
 {
+    QJsonObject data;
+    if (m_running != 0)
+        data.insert(QStringLiteral("op"), m_running);
+    return {ErrorCode::Busy, m_context.device.busyRefusal().text, QStringLiteral("busy"), data};
+}
+
+bool Operations::refusedNow(const Call& call) const
+{
+    if (const Refusal reconnecting = m_context.reconnecting()) {
+        call.reply.error(refusalError(reconnecting));
+        return true;
+    }
     if (!active())
         return false;
-    const QString message = m_running != 0 ? text(call.english, texts::kOperationUnderWay).arg(m_running)
-                                           : text(call.english, texts::kMotionUnderWay);
-    call.reply.error({ErrorCode::Busy, message, QStringLiteral("busy"), {}});
+    call.reply.error(busyError());
     return true;
 }
 
@@ -120,7 +132,7 @@ void Operations::move(Call& call)
     const auto unit = p.unit("unit", running);
     if (p.failed())
         return call.reply.error(p.error());
-    if (refusedAsBusy(call))
+    if (refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.moveRefusal(*axis, *amount, absolute, *unit))
         return call.reply.error(refusalError(refusal));
@@ -150,7 +162,7 @@ void Operations::home(Call& call)
     const auto mode = p.whole("mode", 0, 1, 0);
     if (p.failed())
         return call.reply.error(p.error());
-    if (refusedAsBusy(call))
+    if (refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.actionRefusal(*axis))
         return call.reply.error(refusalError(refusal));
@@ -171,7 +183,7 @@ void Operations::setSpeed(Call& call)
     const auto number = p.whole("number", -32768, 32767);
     if (p.failed())
         return call.reply.error(p.error());
-    if (refusedAsBusy(call))
+    if (refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.actionRefusal(-1))
         return call.reply.error(refusalError(refusal));
@@ -251,7 +263,10 @@ void Operations::cancel(Call& call)
         return;
     if (found->ended)
         return call.reply.result(QJsonObject{{QStringLiteral("stopped"), false}});
-    stopMotion(QStringLiteral("cancelled"), call.reply);
+    // Answered when the operation has ended: the axis stands, its position
+    // is read back, and the next motion may start.
+    m_operations.at(found->id).cancels.push_back(call.reply);
+    stopMotion(QStringLiteral("cancelled"));
 }
 
 void Operations::stopAxis(Call& call)
@@ -304,11 +319,11 @@ void Operations::carryOutStop()
 
 void Operations::windowStopped()
 {
-    if (m_running != 0) {
-        Operation& op = m_operations.at(m_running);
-        if (op.stopReason.isEmpty())
-            op.stopReason = QStringLiteral("window");
-    }
+    // The window's own Stop has already stopped what it knows of (the manual
+    // page's motion, a project); the operation ends "stopped" only when its
+    // motion was stopped indeed.
+    if (m_running != 0)
+        stopMotion(QStringLiteral("window"));
 }
 
 void Operations::clientGone(int client)
@@ -351,39 +366,56 @@ void Operations::runOperation(int id)
     op.started = true;
     if (!op.home)
         m_progress.start();
+    MotionEnd end;
     if (op.home)
-        m_context.device.runZero(op.axis, op.mode);
+        end = m_context.device.runZero(op.axis, op.mode);
     else if (op.unit == Unit::Step)
-        m_context.device.runStep(op.axis, std::int32_t(std::llround(op.distanceSteps)));
+        end = m_context.device.runStep(op.axis, std::int32_t(std::llround(op.distanceSteps)));
     else
-        m_context.device.runPos(op.axis, op.target - op.start);
+        end = m_context.device.runPos(op.axis, op.target - op.start);
     if (!alive)
         return;
     m_progress.stop();
-    Operation& ended = m_operations.at(id);
-    if (ended.stopReason.isEmpty())
-        finish(ended, QStringLiteral("done"), {});
-    else
-        finish(ended, QStringLiteral("stopped"), ended.stopReason);
+    finishMotion(m_operations.at(id), end);
 }
 
-void Operations::finish(Operation& op, const QString& outcome, const QString& reason, const QString& message)
+void Operations::finishMotion(Operation& op, const MotionEnd& end)
+{
+    switch (end.outcome) {
+    case MotionEnd::Outcome::Done:
+        // A stop that came too late stopped nothing.
+        return finish(op, QStringLiteral("done"), {}, {}, end.positionRead);
+    case MotionEnd::Outcome::Stopped:
+        return finish(op, QStringLiteral("stopped"), op.stopReason.isEmpty() ? QStringLiteral("stopped") : op.stopReason,
+                      {}, end.positionRead);
+    case MotionEnd::Outcome::Failed:
+        break;
+    }
+    finish(op, QStringLiteral("failed"), end.reason, end.text, end.positionRead);
+}
+
+void Operations::finish(Operation& op, const QString& outcome, const QString& reason, const QString& message,
+                        bool positionRead)
 {
     const AxisState a = m_context.device.axis(op.axis);
+    const QJsonValue none(QJsonValue::Null);
     op.ended = true;
     op.done = {{QStringLiteral("op"), op.id},
                {QStringLiteral("outcome"), outcome},
                {QStringLiteral("axis"), axisLetter(op.axis)},
-               {QStringLiteral("position"), positionIn(a, op.unit)},
-               {QStringLiteral("steps"), a.steps},
+               {QStringLiteral("position"), positionRead ? QJsonValue(positionIn(a, op.unit)) : none},
+               {QStringLiteral("steps"), positionRead ? QJsonValue(a.steps) : none},
+               {QStringLiteral("position_read"), positionRead},
                {QStringLiteral("target"), op.target},
                {QStringLiteral("unit"), unitName(int(op.unit))},
-               {QStringLiteral("reason"), reason.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(reason)}};
+               {QStringLiteral("reason"), reason.isEmpty() ? none : QJsonValue(reason)}};
     if (!message.isEmpty())
         op.done.insert(QStringLiteral("message"), message);
     if (m_running == op.id)
         m_running = 0;
     m_context.notify(op.client, QStringLiteral("op.done"), op.done);
+    for (const Reply& cancel : std::exchange(op.cancels, {}))
+        cancel.result(QJsonObject{{QStringLiteral("stopped"), outcome == u"stopped"}});
     for (auto it = m_waits.begin(); it != m_waits.end();) {
         if (it->second.operation == op.id) {
             if (ClientConnection* client = m_context.client(it->second.reply.client()))

@@ -2,10 +2,12 @@
 // Motion on behalf of clients: axis.move and axis.home start an operation
 // and answer its number at once; the operation then runs (handshake, then
 // the move, which waits for the controller while other requests are served),
-// pushes op.progress to its client and ends with op.done. op.wait answers
-// when an operation ends or its time runs out (the move goes on); stops come
-// from anyone and are carried out one at a time. speed.set waits like a
-// move. One motion at a time: a request while one runs is refused as busy.
+// pushes op.progress to its client and ends with op.done, whose outcome is
+// the component's own report of the motion. op.wait answers when an
+// operation ends or its time runs out (the move goes on); op.cancel once the
+// operation has ended; stops come from anyone and are carried out one at a
+// time. speed.set waits like a move. One motion at a time: a request while
+// one runs is refused as busy.
 
 #include "axisreport.h"
 #include "calls.h"
@@ -38,11 +40,21 @@ public:
 
     // An operation or a speed change is under way or about to start.
     bool active() const { return m_action.has_value() || m_running != 0; }
-    // The axis an operation moves and where it should be by now.
+    // The axis that moves (an operation's, or the component's motion for a
+    // project or the manual page) and where it should be by now.
     std::optional<int> movingAxis() const;
     std::optional<Estimate> estimate(int axis) const;
 
-    // The window stopped the motion (its Stop button or Esc).
+    // The refusal of a motion while another one is under way: the window's
+    // busy text (with the operation under way, if any).
+    RpcError busyError() const;
+    // Refuses a motion request at once while the program reconnects to the
+    // controller (reason "reconnecting") or a motion is under way (busy);
+    // true when refused.
+    bool refusedNow(const Call& call) const;
+
+    // The user pressed a Stop of the window or Esc: an operation's motion is
+    // stopped too (the auto-run panel's Stop only stops a project).
     void windowStopped();
     // A client went away: the motion it started is stopped, its waits end.
     void clientGone(int client);
@@ -72,6 +84,7 @@ private:
         bool ended = false;
         QString stopReason;
         QJsonObject done; // op.done once ended
+        std::vector<Reply> cancels; // op.cancel answers once it has ended
     };
     struct Wait {
         Reply reply;
@@ -87,13 +100,15 @@ private:
     void stopAll(Call& call);
     void setSpeed(Call& call);
 
-    // Refuses with busy when a motion is under way; true when refused.
-    bool refusedAsBusy(const Call& call) const;
     Operation& create(int client, int axis);
     // The operation a request names; null after answering that there is none.
     const Operation* operationAsked(const Call& call, qint64 id) const;
     void runOperation(int id);
-    void finish(Operation& op, const QString& outcome, const QString& reason, const QString& message = {});
+    void finish(Operation& op, const QString& outcome, const QString& reason, const QString& message = {},
+                bool positionRead = true);
+    // An operation whose motion the component carried out: its end as the
+    // component reported it.
+    void finishMotion(Operation& op, const MotionEnd& end);
     void sendProgress();
     void carryOutStop();
     void forgetOldOperations();

@@ -58,10 +58,10 @@ void ProjectMethods::validate(Call& call)
 
 void ProjectMethods::run(Call& call)
 {
-    if (m_starter != 0 || m_operations.active()) {
-        return call.reply.error(
-            {ErrorCode::Busy, texts::kMotionUnderWay.in(call.english), QStringLiteral("busy"), {}});
-    }
+    if (m_starter != 0)
+        return call.reply.error(m_operations.busyError());
+    if (m_operations.refusedNow(call))
+        return;
     m_starter = call.client.id();
     emit runChanged();
     QTimer::singleShot(0, this, [this, reply = call.reply] {
@@ -86,7 +86,7 @@ void ProjectMethods::run(Call& call)
         m_subscriptions.projectEnded({{QStringLiteral("event"), QStringLiteral("ended")},
                                       {QStringLiteral("outcome"), outcome},
                                       {QStringLiteral("messages"), QJsonArray::fromStringList(end.messages)},
-                                      {QStringLiteral("run_time"), end.runTime}},
+                                      {QStringLiteral("run_time"), runTimeText(end.runTime)}},
                                      starter);
     });
 }

@@ -8,6 +8,7 @@ RpcError refusalError(const Refusal& refusal)
 {
     static const QHash<QString, ErrorCode> codes{
         {QStringLiteral("not-connected"), ErrorCode::NotConnected},
+        {QStringLiteral("reconnecting"), ErrorCode::NotConnected},
         {QStringLiteral("busy"), ErrorCode::Busy},
         {QStringLiteral("not-configured"), ErrorCode::NotConfigured},
         {QStringLiteral("below-zero"), ErrorCode::TravelLimit},
@@ -15,6 +16,8 @@ RpcError refusalError(const Refusal& refusal)
         {QStringLiteral("below-negative-travel"), ErrorCode::TravelLimit},
         {QStringLiteral("beyond-positive-travel"), ErrorCode::TravelLimit},
         {QStringLiteral("no-answer"), ErrorCode::NoAnswer},
+        {QStringLiteral("not-taken"), ErrorCode::NotCarriedOut},
+        {QStringLiteral("device-lost"), ErrorCode::NotCarriedOut},
         {QStringLiteral("project-running"), ErrorCode::ProjectRefused},
         {QStringLiteral("project-check"), ErrorCode::ProjectRefused},
         {QStringLiteral("project-open"), ErrorCode::ProjectRefused},
@@ -24,7 +27,7 @@ RpcError refusalError(const Refusal& refusal)
     // Whatever else the window refuses is a value it does not take (a unit
     // of another stage, a fraction of a step, a speed number or reference
     // zero out of range).
-    return {codes.value(refusal.reason, ErrorCode::InvalidValue), refusal.text, refusal.reason, {}};
+    return {codes.value(refusal.reason, ErrorCode::InvalidValue), refusal.text, refusal.reason, refusal.data};
 }
 
 } // namespace orvane::remote

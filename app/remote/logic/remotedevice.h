@@ -5,8 +5,11 @@
 // served meanwhile) and never show a message box: a refusal comes back as a
 // Refusal carrying the text the window would have shown.
 
+#include <QJsonObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace orvane::remote {
 
@@ -36,7 +39,33 @@ struct AxisState {
 struct Refusal {
     QString reason;
     QString text;
+    QJsonObject data = {}; // more about it, for the answer's data
+
     explicit operator bool() const { return !reason.isEmpty(); }
+};
+
+// How a motion ended, as the component reported it to its motion journal:
+// done, stopped, or failed with a short reason ("controller-error",
+// "no-answer", "device-lost", "not-sent", "unreadable-answer",
+// "link-failed", "busy", or a refusal's reason) and the words the window
+// says of it; and whether the axis's position was read back afterwards (the
+// axis's steps and position then are the controller's count).
+struct MotionEnd {
+    enum class Outcome { Done, Stopped, Failed };
+    Outcome outcome = Outcome::Failed;
+    QString reason;
+    QString text;
+    bool positionRead = false;
+};
+
+// A motion of the component under way, whoever asked for it (a script, a
+// project, the manual page): the axis, a move's signed displacement in steps
+// (a homing's is unknown) and when its command went out.
+struct MotionUnderWay {
+    int axis = 0;
+    bool homing = false;
+    double steps = 0.0;
+    std::chrono::steady_clock::time_point began;
 };
 
 class RemoteDevice {
@@ -58,13 +87,18 @@ public:
     // The manual page's checks, without moving anything.
     virtual Refusal actionRefusal(int axis) const = 0;
     virtual Refusal moveRefusal(int axis, double amount, bool absolute, Unit unit) const = 0;
+    // What the manual page says while the component is busy.
+    virtual Refusal busyRefusal() const = 0;
+    virtual std::optional<MotionUnderWay> motionUnderWay() const = 0;
 
     // These wait for the controller.
     virtual bool handShake() = 0;
-    virtual void runStep(int axis, std::int32_t steps) = 0;
-    virtual void runPos(int axis, double displacement) = 0;
-    virtual void runZero(int axis, int mode) = 0;
+    virtual MotionEnd runStep(int axis, std::int32_t steps) = 0;
+    virtual MotionEnd runPos(int axis, double displacement) = 0;
+    virtual MotionEnd runZero(int axis, int mode) = 0;
     virtual void stopRun() = 0;
+    // A refusal also when the controller did not take the number (reason
+    // "not-taken", or "device-lost").
     virtual Refusal changeSpeed(int number) = 0;
     // Reference zero of a goniometer stage in steps (0 removes it), and its
     // travel ranges when given (negative values: leave as they are).

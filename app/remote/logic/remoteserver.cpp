@@ -21,12 +21,13 @@ constexpr qsizetype kLongestNote = 200;
 
 RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const PositionTrust& trust, QObject* parent)
     : QObject(parent),
-      m_context{device, project, trust, {}, [this](int id) { return clientOf(id); }},
+      m_context{device, project, trust, {}, [this](int id) { return clientOf(id); }, nullptr},
       m_operations(m_context),
       m_subscriptions(m_context, m_operations),
       m_axisMethods(m_context, m_operations),
       m_projectMethods(m_context, m_operations, m_subscriptions),
-      m_dryRunMethods(m_context, m_operations, m_projectMethods)
+      m_dryRunMethods(m_context, m_operations, m_projectMethods),
+      m_stationMethods(m_context, m_operations)
 {
     const auto bind = [this](void (RemoteServer::*handler)(Call&)) {
         return [this, handler](Call& call) { (this->*handler)(call); };
@@ -42,6 +43,7 @@ RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const P
     addMethods(m_projectMethods.methods());
     addMethods(m_subscriptions.methods());
     connect(this, &RemoteServer::ownerChanged, &m_dryRunMethods, &DryRunMethods::ownerChanged);
+    addMethods(m_stationMethods.methods());
 }
 
 RemoteServer::~RemoteServer() { stop(); }
@@ -239,9 +241,11 @@ void RemoteServer::take(Call& call)
     if (p.failed())
         return call.reply.error(p.error());
     const Owner before = m_context.owner.owner();
-    const bool moving = m_operations.active() || m_context.device.busy();
-    const bool project = m_context.project.running() || m_projectMethods.runAskedFor();
-    switch (m_context.owner.take(call.client.id(), call.client.pid(), *note, moving, project)) {
+    const Refusal reconnecting = m_context.reconnecting();
+    const ControlOwner::Hindrances hindrances{m_operations.active() || m_context.device.busy(),
+                                              m_context.project.running() || m_projectMethods.runAskedFor(),
+                                              bool(reconnecting)};
+    switch (m_context.owner.take(call.client.id(), call.client.pid(), *note, hindrances)) {
     case TakeRefusal::OtherScript:
         return call.reply.error({ErrorCode::ControlUnavailable,
                                  texts::kScriptHasControl.in(call.english).arg(before.pid).arg(before.note),
@@ -253,6 +257,8 @@ void RemoteServer::take(Call& call)
     case TakeRefusal::ProjectRunning:
         return call.reply.error({ErrorCode::ControlUnavailable, texts::kTakeWhileProject.in(call.english),
                                  QStringLiteral("project-running"), {}});
+    case TakeRefusal::Reconnecting:
+        return call.reply.error({ErrorCode::ControlUnavailable, reconnecting.text, reconnecting.reason, {}});
     case TakeRefusal::None:
         break;
     }
@@ -297,6 +303,10 @@ void RemoteServer::giveControlToWindow(const QString& reason)
 
 void RemoteServer::windowStopped()
 {
+    // The window stops a running project itself when the device goes away:
+    // that is the loss, which the script hears of as such, not a user's stop.
+    if (!m_context.device.connected())
+        return;
     m_operations.windowStopped();
     giveControlToWindow(QStringLiteral("window-stop"));
 }

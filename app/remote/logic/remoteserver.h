@@ -11,6 +11,7 @@
 #include "projectmethods.h"
 #include "servercontext.h"
 #include "socketplace.h"
+#include "stationmethods.h"
 #include "subscriptions.h"
 
 #include <QObject>
@@ -46,13 +47,15 @@ public:
     QString socketPath() const { return m_place.socketPath; }
 
     void setClientLimit(int limit) { m_clientLimit = limit; }
+    // The window's reconnection of the controller (not owned; null: none).
+    void setStation(StationLink* station) { m_context.station = station; }
     int clientCount() const { return int(m_clients.size()); }
     const Owner& owner() const { return m_context.owner.owner(); }
     // The method names, in the order of the table (hello's capabilities).
     QStringList methodNames() const;
 
-    // The window's Stop or Esc stopped a motion: control returns to the
-    // window (the motion itself the window has stopped).
+    // The user pressed a Stop of the window or Esc: a script's motion is
+    // stopped and control returns to the window.
     void windowStopped();
     // The user took control back from the menu.
     void takeBackControl();
@@ -84,6 +87,7 @@ private:
     AxisMethods m_axisMethods;
     ProjectMethods m_projectMethods;
     DryRunMethods m_dryRunMethods;
+    StationMethods m_stationMethods;
     std::vector<Method> m_methods;
     QLocalServer* m_server = nullptr;
     SocketPlace m_place;

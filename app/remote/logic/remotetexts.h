@@ -42,11 +42,21 @@ inline constexpr RemoteText kWaitTimedOut{u"Operation %1 has not ended within %2
 inline constexpr RemoteText kTooManyWaits{u"Too many waits are pending on this connection.",
                                           u"此连接上等待中的请求过多。"};
 inline constexpr RemoteText kProjectNotRunning{u"No project is running.", u"没有正在运行的自动运行方案。"};
+inline constexpr RemoteText kProjectMissing{u"The file does not exist.", u"文件不存在。"};
+inline constexpr RemoteText kProjectNotReadable{u"The file cannot be read.", u"文件无法读取。"};
+inline constexpr RemoteText kProjectNotAProject{u"It is not a project file: line %1 is wrong or missing.",
+                                                u"这不是方案文件：第 %1 行有误或缺失。"};
 inline constexpr RemoteText kProjectHasNoSteps{u"The project has no steps.", u"方案没有运行步骤。"};
-inline constexpr RemoteText kOperationUnderWay{u"Operation %1 is still under way.", u"操作 %1 仍在进行。"};
-inline constexpr RemoteText kMotionUnderWay{u"A motion asked for by a script is still under way.",
-                                           u"脚本请求的运动仍在进行。"};
 inline constexpr RemoteText kNoAnswer{u"The controller did not answer.", u"控制器没有应答。"};
+inline constexpr RemoteText kNothingSent{u"The component sent nothing to the controller.", u"控件未向控制器发送命令。"};
+inline constexpr RemoteText kSpeedNotTaken{u"The controller did not take the speed number %1; it stays at %2.",
+                                           u"控制器未接受速度 %1，速度仍为 %2。"};
+inline constexpr RemoteText kSpeedDeviceLost{u"The device went away before it took the speed number %1.",
+                                             u"设备在接受速度 %1 之前已断开。"};
+inline constexpr RemoteText kAlreadyConnected{u"The controller on serial port %1 is connected already.",
+                                              u"串口%1的控制器已连接。"};
+inline constexpr RemoteText kNoConnectionHere{u"This program does not connect on a script's request.",
+                                              u"本程序不接受脚本的连接请求。"};
 
 // Starting the server.
 inline constexpr RemoteText kSocketInUse{u"The remote-control socket %1 is in use by Orvane process %2.",

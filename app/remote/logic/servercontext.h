@@ -8,6 +8,7 @@
 #include "positiontrust.h"
 #include "remotedevice.h"
 #include "remoteproject.h"
+#include "stationlink.h"
 
 #include <functional>
 
@@ -20,8 +21,22 @@ struct ServerContext {
     ControlOwner owner;
     // The connected client of that id, or null.
     std::function<ClientConnection*(int)> client;
+    // The link's reconnection (not owned); without one the station is
+    // connected or disconnected as the component says.
+    StationLink* station = nullptr;
 
     bool english() const { return device.english(); }
+    StationState stationState() const
+    {
+        if (station)
+            return station->state();
+        return device.connected() ? StationState::Connected : StationState::Disconnected;
+    }
+    // What refuses control and motion while the program reconnects; empty otherwise.
+    Refusal reconnecting() const
+    {
+        return stationState() == StationState::Reconnecting ? station->reconnecting() : Refusal{};
+    }
     void notify(int clientId, const QString& method, const QJsonObject& params,
                 Delivery delivery = Delivery::Always) const
     {

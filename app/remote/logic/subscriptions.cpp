@@ -3,6 +3,7 @@
 #include "axisreport.h"
 #include "params.h"
 #include "projectreport.h"
+#include "stationmethods.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,17 +141,8 @@ QJsonObject Subscriptions::snapshot(const QString& topic) const
         }
         return {{QStringLiteral("axes"), axes}};
     }
-    if (topic == kState) {
-        const auto moving = m_operations.movingAxis();
-        return {{QStringLiteral("connected"), device.connected()},
-                {QStringLiteral("port"), device.port()},
-                {QStringLiteral("busy"), device.busy()},
-                {QStringLiteral("speed"), device.speedNumber()},
-                {QStringLiteral("moving_axis"), moving ? QJsonValue(axisLetter(*moving)) : QJsonValue()},
-                {QStringLiteral("project_running"), m_context.project.running()},
-                {QStringLiteral("owner"), m_context.owner.owner().window() ? QStringLiteral("window")
-                                                                             : QStringLiteral("script")}};
-    }
+    if (topic == kState)
+        return stationReport(m_context, m_operations);
     QJsonObject status = projectStatusObject(m_context.project.status());
     status.insert(QStringLiteral("event"), QStringLiteral("status"));
     return status;

@@ -111,6 +111,10 @@ public:
     // degrees (units 0 and 1; a target counts from the reference zero of a
     // goniometer stage), whatever the axis's running unit.
     Refusal moveRefusal(std::int16_t Index, double amount, bool absolute, std::int16_t unit) const;
+    // The refusal the pages show while a command sequence runs ("busy"),
+    // whether one runs now or not: for a host that refuses on its own
+    // account while a motion it started is under way.
+    Refusal busyRefusal() const;
     // Motion journal. The source that the reports of this host's motion
     // requests name from now on ("host" when empty): a host that runs a
     // project or a script says so before its calls.

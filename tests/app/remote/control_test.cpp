@@ -67,6 +67,79 @@ TEST_F(Control, IsNotReleasedWhileTheOwnersMotionRuns)
     EXPECT_EQ(errorCode(o->call(QStringLiteral("control.release"))), 0);
 }
 
+// An attempt of the reconnection keeps the component busy: that is no motion.
+TEST_F(Control, WhileTheStationReconnectsControlAndMotionAreRefusedAsReconnecting)
+{
+    FakeStation station;
+    onServer([&] { server->setStation(&station); });
+    auto o = owner();
+    onServer([&] {
+        station.current = StationState::Reconnecting;
+        device->isConnected = false;
+        device->isBusy = true;
+    });
+    const std::pair<const char*, QJsonObject> requests[] = {
+        {"axis.move", moveX(1)},
+        {"axis.home", {{QStringLiteral("axis"), QStringLiteral("X")}}},
+        {"speed.set", {{QStringLiteral("number"), 10}}},
+        {"project.run", {}},
+        {"station.connect", {}},
+    };
+    for (const auto& [method, params] : requests) {
+        const QJsonObject refused = o->call(QLatin1String(method), params);
+        EXPECT_EQ(errorCode(refused), 1020) << method;
+        EXPECT_EQ(errorReason(refused), QLatin1String("reconnecting")) << method;
+        EXPECT_EQ(errorMessage(refused), QLatin1String("Reconnecting.")) << method;
+    }
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("control.release"))), 0);
+    auto c = client();
+    const QJsonObject take = c->call(QStringLiteral("control.take"));
+    EXPECT_EQ(errorCode(take), 1011);
+    EXPECT_EQ(errorReason(take), QLatin1String("reconnecting"));
+    EXPECT_EQ(errorMessage(take), QLatin1String("Reconnecting."));
+    EXPECT_EQ(resultOf(c->call(QStringLiteral("station.status"))).value(QLatin1String("state")),
+              QJsonValue(QStringLiteral("reconnecting")));
+    onServer([&] {
+        device->isBusy = false;
+        EXPECT_EQ(station.connects, 0);
+        EXPECT_TRUE(device->calls.isEmpty());
+    });
+}
+
+// The answer comes when the attempt ended; one attempt at a time.
+TEST_F(Control, StationConnectAnswersWhenItsAttemptEnded)
+{
+    FakeStation station;
+    onServer([&] {
+        server->setStation(&station);
+        device->isConnected = false;
+    });
+    auto o = owner();
+    o->sendRaw(R"({"jsonrpc":"2.0","id":100,"method":"station.connect"})"
+               "\n"
+               R"({"jsonrpc":"2.0","id":101,"method":"station.connect"})"
+               "\n");
+    const auto first = o->nextLine(5000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->value(QLatin1String("id")), QJsonValue(101));
+    EXPECT_EQ(errorCode(*first), 1021);
+    const auto second = o->nextLine(5000);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->value(QLatin1String("id")), QJsonValue(100));
+    EXPECT_EQ(resultOf(*second), (QJsonObject{{QStringLiteral("connected"), true},
+                                              {QStringLiteral("message"), QStringLiteral("Reconnected.")}}));
+    EXPECT_EQ(resultOf(o->call(QStringLiteral("station.status"))).value(QLatin1String("state")),
+              QJsonValue(QStringLiteral("connected")));
+    // Connected: nothing to do.
+    const QJsonObject again = resultOf(o->call(QStringLiteral("station.connect")));
+    EXPECT_EQ(again.value(QLatin1String("connected")), QJsonValue(true));
+    EXPECT_EQ(again.value(QLatin1String("message")).toString(),
+              QLatin1String("The controller on serial port 1 is connected already."));
+    bool once = false;
+    onServer([&] { once = station.connects == 1; });
+    EXPECT_TRUE(once);
+}
+
 TEST_F(Control, TheOwnerGoingAwayStopsItsMoveAndGivesControlToTheWindow)
 {
     onServer([&] { device->moveMilliseconds = 5000; });
@@ -106,6 +179,59 @@ TEST_F(Control, AStopInTheWindowTakesControlBackAndTheScriptIsTold)
     EXPECT_EQ(params.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
     EXPECT_EQ(params.value(QLatin1String("reason")).toString(), QLatin1String("window"));
     EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), moveX(1))), 1010);
+}
+
+// The auto-run panel's Stop stops only a project: the server stops a
+// script's motion itself, and says "window" only when the motion stopped.
+TEST_F(Control, AStopInTheWindowThatDidNotStopTheMotionStopsItOnTheController)
+{
+    onServer([&] { device->moveMilliseconds = 60000; });
+    auto o = owner();
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), moveX(1))), 0);
+    ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+    onServer([&] { server->windowStopped(); });
+    const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done"), 10000));
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
+    EXPECT_EQ(done.value(QLatin1String("reason")).toString(), QLatin1String("window"));
+    onServer([&] { EXPECT_EQ(device->stops, 1); });
+}
+
+// A lost device is the loss, not the user's stop, and control stays with the
+// script; a stop that comes when the move has ended stopped nothing.
+TEST_F(Control, AWindowStopIsNamedOnlyWhenTheMotionStoppedAndALossAsALoss)
+{
+    struct Case {
+        std::optional<MotionEnd> end;
+        bool connected;
+        const char* outcome;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {MotionEnd{MotionEnd::Outcome::Failed, QStringLiteral("device-lost"), QStringLiteral("the device went away"), false},
+         false, "failed", "device-lost"},
+        {MotionEnd{MotionEnd::Outcome::Done, {}, {}, true}, true, "done", nullptr},
+    };
+    onServer([&] { device->moveMilliseconds = 60000; });
+    auto o = owner();
+    for (const Case& k : cases) {
+        onServer([&] { device->failure = k.end; });
+        ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), moveX(1))), 0);
+        ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+        onServer([&] {
+            device->isConnected = k.connected;
+            server->windowStopped();
+            if (!k.connected)
+                device->stopRun(); // the loss ends the motion
+        });
+        const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done"), 10000));
+        EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String(k.outcome));
+        EXPECT_EQ(done.value(QLatin1String("reason")), k.reason ? QJsonValue(QLatin1String(k.reason)) : QJsonValue());
+        onServer([&] { device->isConnected = true; });
+    }
+    // The loss left control with the script (its second move was taken);
+    // the user's stop took it back.
+    EXPECT_EQ(paramsOf(o->notification(QStringLiteral("event.control"))).value(QLatin1String("reason")).toString(),
+              QLatin1String("window-stop"));
 }
 
 TEST_F(Control, TakingBackFromTheMenuTellsTheScript)

@@ -1,6 +1,7 @@
 // Events: at the rate asked for and only on change; control events at once;
 // a project run answered once under way, its end pushed.
 
+#include "projectreport.h"
 #include "serverfixture.h"
 
 #include <QJsonArray>
@@ -87,12 +88,24 @@ TEST_F(Events, AProjectRunIsAnsweredOnceUnderWayAndItsEndIsPushed)
     EXPECT_EQ(params.value(QLatin1String("outcome")).toString(), QLatin1String("completed"));
     EXPECT_EQ(params.value(QLatin1String("messages")).toArray().first().toString(),
               QLatin1String("The project is completed."));
+    EXPECT_EQ(params.value(QLatin1String("run_time")).toString(), QLatin1String("0:00:00.300"));
     EXPECT_EQ(errorCode(o->call(QStringLiteral("project.stop"))), 1041);
 
     onServer([&] { project->checkRefusal = {QStringLiteral("project-check"), QStringLiteral("Please input a number.")}; });
     const QJsonObject refused = o->call(QStringLiteral("project.run"));
     EXPECT_EQ(errorCode(refused), 1040);
     EXPECT_EQ(errorMessage(refused), QLatin1String("Please input a number."));
+}
+
+// The panel shows seconds as short as they go; the protocol pads them.
+TEST(RunTime, IsHoursMinutesAndPaddedSecondsWithMilliseconds)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"00:00:0.3", "0:00:00.300"},   {"01:02:5.25", "1:02:05.250"}, {"00:00:59.9996", "0:01:00.000"},
+        {"123:59:59.999", "123:59:59.999"}, {"", ""},
+    };
+    for (const auto& [panel, protocol] : cases)
+        EXPECT_EQ(runTimeText(QLatin1String(panel)), QLatin1String(protocol)) << panel;
 }
 
 TEST_F(Events, AStopFromAnyoneEndsARunAsStopped)

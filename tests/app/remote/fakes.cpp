@@ -22,10 +22,15 @@ Refusal FakeDevice::actionRefusal(int axis) const
     if (!isConnected)
         return {QStringLiteral("not-connected"), QStringLiteral("Please connect to serial port first.")};
     if (isBusy)
-        return {QStringLiteral("busy"), QStringLiteral("The device is busy, Please terminate after use.")};
+        return busyRefusal();
     if (axis >= 0 && axes.at(std::size_t(axis)).type == NoStage)
         return {QStringLiteral("not-configured"), QStringLiteral("Please set up the parameters.")};
     return {};
+}
+
+Refusal FakeDevice::busyRefusal() const
+{
+    return {QStringLiteral("busy"), QStringLiteral("The device is busy, Please terminate after use.")};
 }
 
 Refusal FakeDevice::moveRefusal(int axis, double, bool, Unit) const
@@ -35,9 +40,10 @@ Refusal FakeDevice::moveRefusal(int axis, double, bool, Unit) const
     return refusal.value_or(Refusal{});
 }
 
-void FakeDevice::move(int axis, double steps)
+MotionEnd FakeDevice::move(int axis, double steps, bool homing)
 {
     isBusy = true;
+    underWay = MotionUnderWay{axis, homing, steps, std::chrono::steady_clock::now()};
     QEventLoop loop;
     m_moving = &loop;
     QTimer::singleShot(moveMilliseconds, &loop, &QEventLoop::quit);
@@ -45,28 +51,43 @@ void FakeDevice::move(int axis, double steps)
     loop.exec();
     const bool stopped = stops != before;
     m_moving = nullptr;
+    underWay.reset();
+    isBusy = false;
+    if (failure)
+        return *std::exchange(failure, std::nullopt);
     AxisState& a = axes.at(std::size_t(axis));
     a.steps += std::int32_t(stopped ? steps / 2 : steps);
     a.position = a.steps * a.minDisplace;
-    isBusy = false;
+    return {stopped ? MotionEnd::Outcome::Stopped : MotionEnd::Outcome::Done, {}, {}, true};
 }
 
-void FakeDevice::runStep(int axis, std::int32_t steps)
+ConnectOutcome FakeStation::connectNow()
+{
+    QEventLoop loop;
+    QTimer::singleShot(connectMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    ++connects;
+    if (outcome.connected)
+        current = StationState::Connected;
+    return outcome;
+}
+
+MotionEnd FakeDevice::runStep(int axis, std::int32_t steps)
 {
     calls << QStringLiteral("runStep %1 %2").arg(axis).arg(steps);
-    move(axis, steps);
+    return move(axis, steps);
 }
 
-void FakeDevice::runPos(int axis, double displacement)
+MotionEnd FakeDevice::runPos(int axis, double displacement)
 {
     calls << QStringLiteral("runPos %1 %2").arg(axis).arg(displacement);
-    move(axis, displacement / axes.at(std::size_t(axis)).minDisplace);
+    return move(axis, displacement / axes.at(std::size_t(axis)).minDisplace);
 }
 
-void FakeDevice::runZero(int axis, int mode)
+MotionEnd FakeDevice::runZero(int axis, int mode)
 {
     calls << QStringLiteral("runZero %1 %2").arg(axis).arg(mode);
-    move(axis, -axes.at(std::size_t(axis)).steps);
+    return move(axis, -axes.at(std::size_t(axis)).steps, true);
 }
 
 void FakeDevice::stopRun()

@@ -5,6 +5,7 @@
 
 #include "remotedevice.h"
 #include "remoteproject.h"
+#include "stationlink.h"
 
 #include <QEventLoop>
 #include <QStringList>
@@ -29,17 +30,20 @@ public:
     bool english() const override { return inEnglish; }
     Refusal actionRefusal(int axis) const override;
     Refusal moveRefusal(int axis, double amount, bool absolute, Unit unit) const override;
+    Refusal busyRefusal() const override;
+    std::optional<MotionUnderWay> motionUnderWay() const override { return underWay; }
     bool handShake() override { return answers; }
-    void runStep(int axis, std::int32_t steps) override;
-    void runPos(int axis, double displacement) override;
-    void runZero(int axis, int mode) override;
+    MotionEnd runStep(int axis, std::int32_t steps) override;
+    MotionEnd runPos(int axis, double displacement) override;
+    MotionEnd runZero(int axis, int mode) override;
     void stopRun() override;
     Refusal changeSpeed(int number) override;
     Refusal setReferenceZero(int axis, std::int32_t steps, std::int32_t low, std::int32_t high) override;
 
     // Waits `moveMilliseconds` (or until stopped), then the axis stands
-    // where the move took it (half way when stopped).
-    void move(int axis, double steps);
+    // where the move took it (half way when stopped), or where it began when
+    // `failure` is set (which then ends the motion).
+    MotionEnd move(int axis, double steps, bool homing = false);
 
     std::array<AxisState, kAxisCount> axes{};
     bool isConnected = true;
@@ -49,6 +53,8 @@ public:
     int speed = 100;
     int moveMilliseconds = 300;
     std::optional<Refusal> refusal; // returned by the checks when set
+    std::optional<MotionEnd> failure;
+    std::optional<MotionUnderWay> underWay; // while move() waits
     QStringList calls;
     int stops = 0;
 
@@ -76,6 +82,20 @@ public:
 private:
     QEventLoop* m_running = nullptr;
     bool m_stopped = false;
+};
+
+// The window's reconnection: a connection asked for waits `connectMilliseconds`
+// in an event loop, then ends as `outcome` says.
+class FakeStation final : public StationLink {
+public:
+    StationState state() const override { return current; }
+    Refusal reconnecting() const override { return {QStringLiteral("reconnecting"), QStringLiteral("Reconnecting.")}; }
+    ConnectOutcome connectNow() override;
+
+    StationState current = StationState::Disconnected;
+    ConnectOutcome outcome{true, QStringLiteral("Reconnected.")};
+    int connectMilliseconds = 300;
+    int connects = 0;
 };
 
 } // namespace orvane::remote::testing

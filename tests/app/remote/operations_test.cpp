@@ -81,13 +81,113 @@ TEST_F(Operations_, AWaitThatTimesOutLeavesTheMoveRunningAndACancelStopsIt)
     EXPECT_EQ(errorCode(o->call(QStringLiteral("op.wait"), {{QStringLiteral("op"), 999}})), 1030);
 }
 
+// op.cancel answers once the operation has ended: op.done comes first, the
+// axis stands where the controller says, and the next move is taken.
+TEST_F(Operations_, ACancelAnswersOnceTheOperationHasEnded)
+{
+    onServer([&] { device->moveMilliseconds = 60000; });
+    auto o = owner();
+    const int op = resultOf(o->call(QStringLiteral("axis.move"), move("X", "by", 2))).value(QLatin1String("op")).toInt();
+    ASSERT_TRUE(eventually([this] { return device->isBusy; }));
+    o->sendRaw(QStringLiteral(R"({"jsonrpc":"2.0","id":"cancel","method":"op.cancel","params":{"op":%1}})")
+                   .arg(op).toUtf8() + '\n');
+    std::optional<QJsonObject> line;
+    while ((line = o->nextLine(10000)) && line->value(QLatin1String("method")) == QLatin1String("op.progress")) { }
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->value(QLatin1String("method")).toString(), QLatin1String("op.done"));
+    const QJsonObject done = line->value(QLatin1String("params")).toObject();
+    EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String("stopped"));
+    const auto answer = o->nextLine(10000);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value(QLatin1String("id")).toString(), QLatin1String("cancel"));
+    EXPECT_EQ(resultOf(*answer).value(QLatin1String("stopped")), QJsonValue(true));
+    onServer([&] { device->moveMilliseconds = 10; });
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1))), 0);
+}
+
+// The component's report of the motion is the operation's end: a failure is
+// never done, and a position that could not be read back is not given.
+TEST_F(Operations_, AMotionTheComponentFailedEndsFailedWithItsReasonAndWords)
+{
+    struct Case {
+        MotionEnd end;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {{MotionEnd::Outcome::Failed, QStringLiteral("controller-error"),
+          QStringLiteral("the controller answered an error: ERR1"), true},
+         "failed"},
+        {{MotionEnd::Outcome::Failed, QStringLiteral("device-lost"), QStringLiteral("the device went away"), false},
+         "failed"},
+        {{MotionEnd::Outcome::Failed, QStringLiteral("no-answer"), QStringLiteral("no answer from the controller"), false},
+         "failed"},
+        {{MotionEnd::Outcome::Stopped, {}, {}, true}, "stopped"},
+    };
+    onServer([&] {
+        device->moveMilliseconds = 10;
+        device->axes[0].steps = 120;
+        device->axes[0].position = 0.3;
+    });
+    auto o = owner();
+    for (const Case& k : cases) {
+        onServer([&] { device->failure = k.end; });
+        for (const char* method : {"axis.move", "axis.home"}) {
+            const QJsonObject params = QLatin1String(method) == u"axis.move"
+                                           ? move("X", "by", 1)
+                                           : QJsonObject{{QStringLiteral("axis"), QStringLiteral("X")}};
+            ASSERT_EQ(errorCode(o->call(QLatin1String(method), params)), 0);
+            const QJsonObject done = paramsOf(o->notification(QStringLiteral("op.done")));
+            EXPECT_EQ(done.value(QLatin1String("outcome")).toString(), QLatin1String(k.outcome)) << method;
+            EXPECT_EQ(done.value(QLatin1String("reason")).toString(),
+                      k.end.reason.isEmpty() ? QStringLiteral("stopped") : k.end.reason);
+            EXPECT_EQ(done.value(QLatin1String("message")).toString(), k.end.text);
+            EXPECT_EQ(done.value(QLatin1String("position_read")).toBool(), k.end.positionRead);
+            EXPECT_EQ(done.value(QLatin1String("steps")), k.end.positionRead ? QJsonValue(120) : QJsonValue());
+            EXPECT_EQ(done.value(QLatin1String("position")), k.end.positionRead ? QJsonValue(0.3) : QJsonValue());
+            onServer([&] { device->failure = k.end; });
+        }
+    }
+}
+
+// A project's moves (and the manual page's) are the component's motion: reads
+// and events show them as a script's.
+TEST_F(Operations_, AMotionNoScriptAskedForIsShownWithItsEstimate)
+{
+    auto reader = client();
+    ASSERT_EQ(errorCode(reader->call(QStringLiteral("subscribe"), {{QStringLiteral("topics"), QJsonArray{QStringLiteral("state")}}})), 0);
+    onServer([&] {
+        project->isRunning = true;
+        device->isBusy = true;
+        device->underWay = MotionUnderWay{0, false, 4000, std::chrono::steady_clock::now() - std::chrono::seconds(1)};
+    });
+    const QJsonObject read = resultOf(reader->call(QStringLiteral("axis.read"), {{QStringLiteral("axis"), QStringLiteral("X")}}));
+    EXPECT_TRUE(read.value(QLatin1String("moving")).toBool());
+    // 7.7 mm/s of 0.0025 mm steps for at least a second: 3080 steps of 4000.
+    EXPECT_GE(read.value(QLatin1String("estimated_steps")).toDouble(), 3080.0);
+    EXPECT_LE(read.value(QLatin1String("estimated_steps")).toDouble(), 4000.0);
+    EXPECT_DOUBLE_EQ(read.value(QLatin1String("estimated_position")).toDouble(),
+                     read.value(QLatin1String("estimated_steps")).toDouble() * 0.0025);
+    std::optional<QJsonObject> state;
+    while ((state = reader->notification(QStringLiteral("event.state")))
+           && paramsOf(state).value(QLatin1String("moving_axis")) != QLatin1String("X")) { }
+    EXPECT_TRUE(state);
+    onServer([&] {
+        device->underWay.reset();
+        device->isBusy = false;
+        project->isRunning = false;
+    });
+}
+
 TEST_F(Operations_, OneMotionAtATimeAndStopsFromAnyone)
 {
     onServer([&] { device->moveMilliseconds = 5000; });
     auto o = owner();
     auto other = client();
     ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 2))), 0);
-    EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1))), 1021);
+    // Refused as the window refuses, with its busy text.
+    const QJsonObject busy = o->call(QStringLiteral("axis.move"), move("X", "by", 1));
+    EXPECT_EQ(errorCode(busy), 1021);
+    EXPECT_EQ(errorMessage(busy), QLatin1String("The device is busy, Please terminate after use."));
     EXPECT_EQ(errorCode(o->call(QStringLiteral("speed.set"), {{QStringLiteral("number"), 10}})), 1021);
     ASSERT_TRUE(eventually([this] { return device->isBusy; }));
     // A stop of another axis leaves the move; one of X, from a reader, stops it.
