@@ -12,6 +12,7 @@
 #include "servercontext.h"
 
 #include <QJsonObject>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -42,6 +43,9 @@ public:
     std::optional<int> movingAxis() const;
     std::optional<Estimate> estimate(int axis) const;
 
+    // Refuses with busy while a motion or a project is under way; true
+    // when refused.
+    bool refusedAsBusy(const Call& call) const;
     // The window stopped the motion (its Stop button or Esc).
     void windowStopped();
     // A client went away: the motion it started is stopped, its waits end.
@@ -76,6 +80,7 @@ private:
     struct Wait {
         Reply reply;
         int operation = 0;
+        QDeadlineTimer deadline; // with its timer only when the wait has a time-out
         std::unique_ptr<QTimer> timer;
     };
 
@@ -87,11 +92,10 @@ private:
     void stopAll(Call& call);
     void setSpeed(Call& call);
 
-    // Refuses with busy when a motion is under way; true when refused.
-    bool refusedAsBusy(const Call& call) const;
     Operation& create(int client, int axis);
     // The operation a request names; null after answering that there is none.
     const Operation* operationAsked(const Call& call, qint64 id) const;
+    void armWait(Wait& w);
     void runOperation(int id);
     void finish(Operation& op, const QString& outcome, const QString& reason, const QString& message = {});
     void sendProgress();

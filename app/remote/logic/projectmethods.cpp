@@ -58,11 +58,11 @@ void ProjectMethods::validate(Call& call)
 
 void ProjectMethods::run(Call& call)
 {
-    if (m_starter != 0 || m_operations.active()) {
+    if (m_context.projectStarter != 0 || m_operations.active()) {
         return call.reply.error(
             {ErrorCode::Busy, texts::kMotionUnderWay.in(call.english), QStringLiteral("busy"), {}});
     }
-    m_starter = call.client.id();
+    m_context.projectStarter = call.client.id();
     emit runChanged();
     QTimer::singleShot(0, this, [this, reply = call.reply] {
         QPointer<ProjectMethods> alive(this);
@@ -73,7 +73,7 @@ void ProjectMethods::run(Call& call)
         });
         if (!alive)
             return;
-        const int starter = std::exchange(m_starter, 0);
+        const int starter = std::exchange(m_context.projectStarter, 0);
         emit runChanged();
         if (!answered) {
             if (end.refusal)
@@ -123,7 +123,7 @@ void ProjectMethods::status(Call& call) { call.reply.result(projectStatusObject(
 
 void ProjectMethods::clientGone(int client)
 {
-    if (client != 0 && client == m_starter && m_context.project.running())
+    if (client != 0 && client == m_context.projectStarter && m_context.project.running())
         m_operations.stopMotion(QStringLiteral("client-gone"));
 }
 

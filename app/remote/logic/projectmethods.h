@@ -20,8 +20,6 @@ public:
                    QObject* parent = nullptr);
 
     std::vector<Method> methods();
-    // A run was asked for and has not ended yet.
-    bool runAskedFor() const { return m_starter != 0; }
     // A client went away: a run it started is stopped.
     void clientGone(int client);
 
@@ -42,7 +40,6 @@ private:
     ServerContext& m_context;
     Operations& m_operations;
     Subscriptions& m_subscriptions;
-    int m_starter = 0; // the client whose run is asked for or under way
 };
 
 } // namespace orvane::remote

@@ -17,6 +17,13 @@ namespace {
 
 constexpr qsizetype kLongestNote = 200;
 
+QString inUse(const QString& socketPath, qint64 listener, bool english)
+{
+    if (listener == kUnknownProcess)
+        return texts::kSocketTaken.in(english).arg(socketPath);
+    return texts::kSocketInUse.in(english).arg(socketPath).arg(listener);
+}
+
 } // namespace
 
 RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const PositionTrust& trust, QObject* parent)
@@ -86,7 +93,7 @@ RemoteServer::Started RemoteServer::start(const SocketPlace& place)
     }
     if (QFile::exists(place.socketPath)) {
         if (const auto other = listeningProcess(place.socketPath))
-            return {false, texts::kSocketInUse.in(english).arg(place.socketPath).arg(*other)};
+            return {false, inUse(place.socketPath, *other, english)};
         QFile::remove(place.socketPath); // left behind by a program that ended without removing it
     }
     auto* server = new QLocalServer(this);
@@ -95,7 +102,7 @@ RemoteServer::Started RemoteServer::start(const SocketPlace& place)
         const QString why = server->errorString();
         delete server;
         if (const auto other = listeningProcess(place.socketPath))
-            return {false, texts::kSocketInUse.in(english).arg(place.socketPath).arg(*other)};
+            return {false, inUse(place.socketPath, *other, english)};
         return {false, texts::kCannotListen.in(english).arg(place.socketPath, why)};
     }
     // Only the user may reach the socket; the folder around it already says so.
@@ -119,6 +126,8 @@ void RemoteServer::stop()
          }())
         if (ClientConnection* client = clientOf(id))
             client->abort();
+        else
+            gone(id); // ended already, its departure not yet announced
     m_server->close();
     m_server->deleteLater();
     m_server = nullptr;
@@ -236,7 +245,7 @@ void RemoteServer::take(Call& call)
         return call.reply.error(p.error());
     const Owner before = m_context.owner.owner();
     const bool moving = m_operations.active() || m_context.device.busy();
-    const bool project = m_context.project.running() || m_projectMethods.runAskedFor();
+    const bool project = m_context.projectUnderWay();
     switch (m_context.owner.take(call.client.id(), call.client.pid(), *note, moving, project)) {
     case TakeRefusal::OtherScript:
         return call.reply.error({ErrorCode::ControlUnavailable,

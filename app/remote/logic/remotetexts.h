@@ -43,11 +43,15 @@ inline constexpr RemoteText kProjectHasNoSteps{u"The project has no steps.", u"�
 inline constexpr RemoteText kOperationUnderWay{u"Operation %1 is still under way.", u"操作 %1 仍在进行。"};
 inline constexpr RemoteText kMotionUnderWay{u"A motion asked for by a script is still under way.",
                                            u"脚本请求的运动仍在进行。"};
+inline constexpr RemoteText kProjectUnderWay{u"A project is running: no other motion may start until it has ended.",
+                                             u"自动运行方案正在运行：结束前不能开始其他运动。"};
 inline constexpr RemoteText kNoAnswer{u"The controller did not answer.", u"控制器没有应答。"};
 
 // Starting the server.
 inline constexpr RemoteText kSocketInUse{u"The remote-control socket %1 is in use by Orvane process %2.",
                                          u"远程控制套接字 %1 正被 Orvane 进程 %2 使用。"};
+inline constexpr RemoteText kSocketTaken{u"The remote-control socket %1 is in use by a program that takes no connections.",
+                                         u"远程控制套接字 %1 正被一个不接受连接的程序使用。"};
 inline constexpr RemoteText kFolderRefused{u"Remote control stays off: the folder %1 %2.",
                                            u"远程控制未开启：文件夹 %1 %2。"};
 inline constexpr RemoteText kFolderOfOtherUser{u"belongs to another user", u"属于其他用户"};

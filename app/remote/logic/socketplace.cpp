@@ -2,17 +2,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcessEnvironment>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace orvane::remote {
 namespace {
-
-constexpr int kProbeMilliseconds = 500;
 
 } // namespace
 
@@ -68,15 +68,27 @@ bool peerAllowed(qintptr socketDescriptor, uid_t user)
 
 std::optional<qint64> listeningProcess(const QString& socketPath)
 {
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    if (!probe.waitForConnected(kProbeMilliseconds))
+    // A connect that does not block answers at once: refused when nobody
+    // listens; "try again" when a listener's queue is full (a program that
+    // is alive but takes no connections, whose socket is not taken over).
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
         return std::nullopt;
-    const auto peer = peerCredentials(probe.socketDescriptor());
-    probe.abort();
-    if (!peer)
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0)
         return std::nullopt;
-    return peer->pid;
+    std::optional<qint64> listener;
+    if (::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const auto peer = peerCredentials(probe);
+        listener = peer ? peer->pid : kUnknownProcess;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINPROGRESS) {
+        listener = kUnknownProcess;
+    }
+    ::close(probe);
+    return listener;
 }
 
 } // namespace orvane::remote

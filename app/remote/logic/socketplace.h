@@ -37,7 +37,10 @@ std::optional<PeerCredentials> peerCredentials(qintptr socketDescriptor);
 // A connecting process may stay only when it runs as `user`.
 bool peerAllowed(qintptr socketDescriptor, uid_t user);
 
-// The process id of the program that listens on the socket, when one does.
+// The process id of the program that listens on the socket, when one does
+// (kUnknownProcess when it listens but takes no connection). Answers at
+// once: it never waits for the listener.
+inline constexpr qint64 kUnknownProcess = 0;
 std::optional<qint64> listeningProcess(const QString& socketPath);
 
 } // namespace orvane::remote

@@ -7,8 +7,13 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace orvane::remote::testing {
@@ -70,6 +75,39 @@ TEST_F(Listening, TheSocketIsTheUsersAloneAndASecondServerIsToldWhoHasIt)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     EXPECT_TRUE(second.start(place).ok);
+}
+
+// A program that listens but takes no connections (hung, its queue full)
+// keeps its socket: switching on answers at once that it is in use.
+TEST_F(Listening, ASocketWhoseListenerTakesNoConnectionsIsNotTakenOver)
+{
+    onServer([&] { server.reset(); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(place.socketPath);
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const auto* where = reinterpret_cast<const sockaddr*>(&address);
+    const int hung = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(hung, where, sizeof address), 0);
+    ASSERT_EQ(::listen(hung, 0), 0);
+    std::vector<int> waiting;
+    bool full = false;
+    while (!full && waiting.size() < 64) {
+        waiting.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        full = ::connect(waiting.back(), where, sizeof address) != 0 && errno == EAGAIN;
+    }
+    ASSERT_TRUE(full);
+
+    FakeDevice otherDevice;
+    FakeProject otherProject;
+    RemoteServer second(otherDevice, otherProject, trust);
+    const auto refused = second.start(place);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.problem.contains(place.socketPath)) << refused.problem.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(place.socketPath));
+    for (int fd : waiting)
+        ::close(fd);
+    ::close(hung);
 }
 
 TEST_F(Listening, OnlyProcessesOfTheSameUserMayStay)
