@@ -1,6 +1,7 @@
 #include "projectmethods.h"
 
 #include "params.h"
+#include "projectfile.h"
 #include "projectreport.h"
 #include "remotetexts.h"
 
@@ -44,6 +45,8 @@ void ProjectMethods::open(Call& call)
     const auto path = p.text("path", kLongestPath);
     if (p.failed())
         return call.reply.error(p.error());
+    if (const Refusal refusal = projectFileRefusal(*path, call.english))
+        return call.reply.error(refusalError(refusal));
     if (const Refusal refusal = m_context.project.open(*path))
         return call.reply.error(refusalError(refusal));
     call.reply.result(projectStatusObject(m_context.project.status()));
