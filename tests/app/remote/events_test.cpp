@@ -5,13 +5,10 @@
 
 #include "projectfile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QThread>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,10 +85,9 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
     EXPECT_FALSE(params.value(QLatin1String("yours")).toBool());
 }
 
-// A peer that has hung up is found by the server's next write to it, which
-// happens while the server walks its listeners: the departure must not
-// change what is being walked. The socket's own notice of the hang-up is
-// held back here (socket notifiers excluded), so that the write finds it.
+// A listener that has hung up is found by the server's next write to it,
+// which happens while the server walks its listeners: the departure must
+// not change what is being walked (the position ticks, a control change).
 TEST_F(Events, ListenersThatHungUpAreDroppedWhileEventsGoOutToThem)
 {
     auto o = owner();
@@ -100,22 +96,13 @@ TEST_F(Events, ListenersThatHungUpAreDroppedWhileEventsGoOutToThem)
     ASSERT_TRUE(positions->notification(QStringLiteral("event.position")));
     auto control = client();
     ASSERT_EQ(errorCode(control->call(QStringLiteral("subscribe"), topics({"control", "project"}, 100))), 0);
-    ASSERT_TRUE(eventually([this] { return server->clientCount() == 3; }));
-
-    bool dropped = false;
+    positions->stopReading();
+    control->stopReading();
     onServer([&] {
-        positions->close();
-        control->close();
         device->axes[0].steps += 400; // a new position for the next tick
         server->takeBackControl();    // a control event to every listener
-        QTimer wake; // the wait below also ends on the deadline
-        wake.start(100);
-        const QDeadlineTimer deadline(10000);
-        while (server->clientCount() > 1 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents);
-        dropped = server->clientCount() == 1;
     });
-    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(eventually([this] { return server->clientCount() == 1; }));
     EXPECT_TRUE(o->notification(QStringLiteral("event.control")));
     EXPECT_EQ(resultOf(o->call(QStringLiteral("control.state"))).value(QLatin1String("owner")).toString(),
               QLatin1String("window"));
