@@ -131,6 +131,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 
 FrmMain::~FrmMain()
 {
+    emit goingAway();
     qApp->removeEventFilter(this);
     // The component goes after this window's members: it must not keep a
     // presenter that goes with them.

@@ -83,6 +83,10 @@ signals:
     void languageApplied();
     // Esc stopped a motion (stopMotion ran).
     void motionStopped();
+    // The window is being destroyed, everything in it still whole: additions
+    // that read it finish their work now (their own end comes later, among
+    // the window's children, when some of those are gone already).
+    void goingAway();
 
 public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.

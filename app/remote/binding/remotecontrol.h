@@ -23,8 +23,8 @@ class RemoteControl final : public QObject {
 public:
     // A child of the window. `messages` must be the window's presenter.
     RemoteControl(FrmMain& window, RoutedMessages& messages);
-    // Goes with the window: clients are disconnected without telling the
-    // window's widgets, which may be gone already.
+    // Goes with the window: clients are disconnected when the window begins
+    // to go, without telling its widgets.
     ~RemoteControl() override;
 
     // Listens on the default socket; on failure the reason is on the status
@@ -45,6 +45,7 @@ private:
     };
 
     void showOwner();
+    void endWithTheWindow();
 
     FrmMain& m_window;
     ComponentDevice m_device;

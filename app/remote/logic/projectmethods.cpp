@@ -67,31 +67,39 @@ void ProjectMethods::run(Call& call)
     }
     m_context.projectStarter = call.client.id();
     emit runChanged();
-    QTimer::singleShot(0, this, [this, reply = call.reply] {
-        QPointer<ProjectMethods> alive(this);
-        bool answered = false;
-        const RunEnd end = m_context.project.run([&answered, reply, this] {
-            answered = true;
-            reply.result(projectStatusObject(m_context.project.status()));
-        });
-        if (!alive)
-            return;
-        const int starter = std::exchange(m_context.projectStarter, 0);
-        emit runChanged();
-        if (!answered) {
-            if (end.refusal)
-                return reply.error(refusalError(end.refusal));
-            reply.result(projectStatusObject(m_context.project.status()));
-        }
-        const QString outcome = end.refusal ? QStringLiteral("refused")
-                                : end.stopped ? QStringLiteral("stopped")
-                                              : QStringLiteral("completed");
-        m_subscriptions.projectEnded({{QStringLiteral("event"), QStringLiteral("ended")},
-                                      {QStringLiteral("outcome"), outcome},
-                                      {QStringLiteral("messages"), QJsonArray::fromStringList(end.messages)},
-                                      {QStringLiteral("run_time"), end.runTime}},
-                                     starter);
+    QTimer::singleShot(0, this, [this, reply = call.reply, asked = ++m_runsAsked] {
+        if (asked == m_runsAsked && m_context.projectStarter != 0)
+            startRun(reply);
     });
+}
+
+void ProjectMethods::startRun(const Reply& reply)
+{
+    QPointer<ProjectMethods> alive(this);
+    bool answered = false;
+    m_runBegun = true;
+    const RunEnd end = m_context.project.run([&answered, reply, this] {
+        answered = true;
+        reply.result(projectStatusObject(m_context.project.status()));
+    });
+    if (!alive)
+        return;
+    m_runBegun = false;
+    const int starter = std::exchange(m_context.projectStarter, 0);
+    emit runChanged();
+    if (!answered) {
+        if (end.refusal)
+            return reply.error(refusalError(end.refusal));
+        reply.result(projectStatusObject(m_context.project.status()));
+    }
+    const QString outcome = end.refusal ? QStringLiteral("refused")
+                            : end.stopped ? QStringLiteral("stopped")
+                                          : QStringLiteral("completed");
+    m_subscriptions.projectEnded({{QStringLiteral("event"), QStringLiteral("ended")},
+                                  {QStringLiteral("outcome"), outcome},
+                                  {QStringLiteral("messages"), QJsonArray::fromStringList(end.messages)},
+                                  {QStringLiteral("run_time"), end.runTime}},
+                                 starter);
 }
 
 bool ProjectMethods::refusedWhenIdle(const Call& call) const
@@ -126,8 +134,15 @@ void ProjectMethods::status(Call& call) { call.reply.result(projectStatusObject(
 
 void ProjectMethods::clientGone(int client)
 {
-    if (client != 0 && client == m_context.projectStarter && m_context.project.running())
+    if (client == 0 || client != m_context.projectStarter)
+        return;
+    if (!m_runBegun) {
+        // Asked for and not begun: it never begins.
+        m_context.projectStarter = 0;
+        emit runChanged();
+    } else if (m_context.project.running()) {
         m_operations.stopMotion(QStringLiteral("client-gone"));
+    }
 }
 
 } // namespace orvane::remote

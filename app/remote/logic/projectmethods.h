@@ -34,12 +34,17 @@ private:
     void resume(Call& call);
     void stop(Call& call);
     void status(Call& call);
+    void startRun(const Reply& reply);
     void setPaused(Call& call, bool paused);
     bool refusedWhenIdle(const Call& call) const;
 
     ServerContext& m_context;
     Operations& m_operations;
     Subscriptions& m_subscriptions;
+    // project.run begins from the event loop (the request is answered from
+    // within the run); until then the starter's going cancels it.
+    int m_runsAsked = 0;
+    bool m_runBegun = false;
 };
 
 } // namespace orvane::remote

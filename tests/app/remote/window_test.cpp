@@ -195,5 +195,32 @@ TEST_F(RemoteWindow, AProjectRunsWithItsMessagesGoingToTheScriptAndTheUsersToThe
     EXPECT_DOUBLE_EQ(window->BrellRun1()->dblPos(0), 2.0);
 }
 
+// The window goes in the same turn of the event loop as a script's
+// project.run, before the run begins (the user's Exit): the script is let
+// go while the window is whole, and the run never begins.
+TEST_F(RemoteWindow, TheWindowGoingBeforeAnAskedForRunBeginsLetsTheScriptGo)
+{
+    struct ExitBeforeTheRun final : QObject {
+        std::unique_ptr<FrmMain>& window;
+        explicit ExitBeforeTheRun(std::unique_ptr<FrmMain>& w) : window(w) { }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            // The deferred start of the run, about to be delivered.
+            if (!window || event->type() != QEvent::MetaCall || !watched->inherits("orvane::remote::ProjectMethods"))
+                return false;
+            window.reset();
+            return true;
+        }
+    } exitBeforeTheRun(window);
+    qApp->installEventFilter(&exitBeforeTheRun);
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        c.sendRaw(R"({"jsonrpc":"2.0","id":9,"method":"project.run"})" "\n");
+        EXPECT_TRUE(c.waitDisconnected(30000));
+    });
+    qApp->removeEventFilter(&exitBeforeTheRun);
+    EXPECT_FALSE(window);
+}
+
 } // namespace
 } // namespace orvane::testing
