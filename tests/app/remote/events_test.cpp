@@ -85,25 +85,34 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
     EXPECT_FALSE(params.value(QLatin1String("yours")).toBool());
 }
 
-// A listener that has hung up is found by the server's next write to it,
-// which happens while the server walks its listeners: the departure must
-// not change what is being walked (the position ticks, a control change).
-TEST_F(Events, ListenersThatHungUpAreDroppedWhileEventsGoOutToThem)
+// A client that has hung up is found by the server's next write to it,
+// which happens while the server walks its listeners or its waits: the
+// departure must not change what is being walked (the position ticks, a
+// control change, the end of an operation).
+TEST_F(Events, ClientsThatHungUpAreDroppedWhileEventsAndAnswersGoOutToThem)
 {
+    onServer([&] { device->moveMilliseconds = 1000; });
     auto o = owner();
     auto positions = client();
     ASSERT_EQ(errorCode(positions->call(QStringLiteral("subscribe"), topics({"position", "state"}, 100))), 0);
     ASSERT_TRUE(positions->notification(QStringLiteral("event.position")));
     auto control = client();
     ASSERT_EQ(errorCode(control->call(QStringLiteral("subscribe"), topics({"control", "project"}, 100))), 0);
-    positions->stopReading();
-    control->stopReading();
+    auto waiter = client();
+    const int op = resultOf(o->call(QStringLiteral("axis.move"),
+                                    {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 1}}))
+                       .value(QLatin1String("op"))
+                       .toInt();
+    waiter->sendRaw(R"({"jsonrpc":"2.0","id":5,"method":"op.wait","params":{"op":)" + QByteArray::number(op) + "}}\n");
+    ASSERT_EQ(errorCode(waiter->call(QStringLiteral("control.state"))), 0); // the wait is registered by now
+    for (LineClient* gone : {positions.get(), control.get(), waiter.get()})
+        gone->stopReading();
     onServer([&] {
-        device->axes[0].steps += 400; // a new position for the next tick
+        device->axes[1].steps += 400; // a new position for the next tick
         server->takeBackControl();    // a control event to every listener
     });
+    EXPECT_TRUE(o->notification(QStringLiteral("op.done"))); // and the waiter's answer
     EXPECT_TRUE(eventually([this] { return server->clientCount() == 1; }));
-    EXPECT_TRUE(o->notification(QStringLiteral("event.control")));
     EXPECT_EQ(resultOf(o->call(QStringLiteral("control.state"))).value(QLatin1String("owner")).toString(),
               QLatin1String("window"));
 }
