@@ -38,7 +38,7 @@ void RemoteControl::endWithTheWindow()
 
 RemoteServer::Started RemoteControl::switchOn()
 {
-    const RemoteServer::Started started = m_server.start(defaultSocketPlace());
+    const RemoteServer::Started started = m_server.start(m_place);
     if (started.ok)
         m_view->showOn(m_server.socketPath());
     else

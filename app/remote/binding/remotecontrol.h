@@ -27,9 +27,10 @@ public:
     // to go, without telling its widgets.
     ~RemoteControl() override;
 
-    // Listens on the default socket; on failure the reason is on the status
-    // bar and returned.
+    // Listens on the socket of the place (the user's control.sock unless
+    // set); on failure the reason is on the status bar and returned.
     RemoteServer::Started switchOn();
+    void setSocketPlace(const SocketPlace& place) { m_place = place; }
     void switchOff();
 
     RemoteServer& server() { return m_server; }
@@ -53,6 +54,7 @@ private:
     ForwardedTrust m_trust;
     RemoteServer m_server;
     RemoteControlView* m_view;
+    SocketPlace m_place = defaultSocketPlace();
 };
 
 } // namespace orvane::remote

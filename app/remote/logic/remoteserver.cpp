@@ -81,13 +81,15 @@ RemoteServer::Started RemoteServer::start(const SocketPlace& place)
     const auto refuse = [&](const RemoteText& why) {
         return Started{false, texts::kFolderRefused.in(english).arg(place.folder, why.in(english))};
     };
-    switch (prepareFolder(place.folder, getuid())) {
+    switch (place.ownFolder ? prepareFolder(place.folder, getuid()) : existingFolder(place.folder)) {
     case FolderProblem::OtherUser:
         return refuse(texts::kFolderOfOtherUser);
     case FolderProblem::NotFolder:
         return refuse(texts::kFolderNotFolder);
     case FolderProblem::CannotMake:
         return refuse(texts::kFolderNotMade);
+    case FolderProblem::Missing:
+        return refuse(texts::kFolderMissing);
     case FolderProblem::None:
         break;
     }

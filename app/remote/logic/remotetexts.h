@@ -63,6 +63,7 @@ inline constexpr RemoteText kFolderRefused{u"Remote control stays off: the folde
 inline constexpr RemoteText kFolderOfOtherUser{u"belongs to another user", u"属于其他用户"};
 inline constexpr RemoteText kFolderNotFolder{u"is not a folder", u"不是文件夹"};
 inline constexpr RemoteText kFolderNotMade{u"cannot be created", u"无法创建"};
+inline constexpr RemoteText kFolderMissing{u"does not exist", u"不存在"};
 inline constexpr RemoteText kCannotListen{u"Remote control could not listen on %1: %2",
                                           u"远程控制无法在 %1 上监听：%2"};
 

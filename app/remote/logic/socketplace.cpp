@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <cerrno>
@@ -16,18 +17,33 @@ namespace {
 
 } // namespace
 
-SocketPlace socketPlace(const QString& runtimeFolder, const QString& temporaryFolder, uid_t user)
+SocketPlace socketPlace(const QString& runtimeFolder, const QString& temporaryFolder, uid_t user, int port)
 {
     const QString folder = runtimeFolder.isEmpty()
                                ? QDir(temporaryFolder).filePath(QStringLiteral("orvane-%1").arg(user))
                                : QDir(runtimeFolder).filePath(QStringLiteral("orvane"));
-    return {folder, QDir(folder).filePath(QStringLiteral("control.sock"))};
+    const QString name = port == 0 ? QStringLiteral("control.sock") : QStringLiteral("control-port%1.sock").arg(port);
+    return {folder, QDir(folder).filePath(name), true};
 }
 
-SocketPlace defaultSocketPlace()
+SocketPlace defaultSocketPlace(int port)
 {
     return socketPlace(QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_RUNTIME_DIR")),
-                       QDir::tempPath(), getuid());
+                       QDir::tempPath(), getuid(), port);
+}
+
+SocketPlace socketPlaceAt(const QString& socketPath)
+{
+    const QFileInfo socket(socketPath);
+    return {socket.absolutePath(), socket.absoluteFilePath(), false};
+}
+
+FolderProblem existingFolder(const QString& folder)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return FolderProblem::Missing;
+    return S_ISDIR(status.st_mode) ? FolderProblem::None : FolderProblem::NotFolder;
 }
 
 FolderProblem prepareFolder(const QString& folder, uid_t user)
