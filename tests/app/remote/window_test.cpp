@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 namespace orvane::testing {
@@ -193,6 +194,35 @@ TEST_F(RemoteWindow, AProjectRunsWithItsMessagesGoingToTheScriptAndTheUsersToThe
     ASSERT_EQ(presenter.shown.size(), 1);
     EXPECT_EQ(presenter.shown[0].text, QLatin1String("You can't exit software due to the project is running."));
     EXPECT_DOUBLE_EQ(window->BrellRun1()->dblPos(0), 2.0);
+}
+
+// While a project runs, moving, paused or waiting in a delay (when the
+// manual panel is disabled), no script's motion request is taken.
+TEST_F(RemoteWindow, NoScriptMovesWhileAProjectRunsPausedOrInADelay)
+{
+    const QString project = settingsFolder.filePath(QStringLiteral("long-delay.arp"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("100000\t1\r\n0\t0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\t0\r\n1\r\n0\t1\t100\t30\t1\r\n");
+    file.close();
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("project.open"), {{QStringLiteral("path"), project}})), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("project.run"))), 0);
+        const QJsonObject move{{QStringLiteral("axis"), QStringLiteral("Y")}, {QStringLiteral("by"), 1}};
+        for (const char* when : {"running", "paused"}) {
+            const QJsonObject refused = c.call(QStringLiteral("axis.move"), move);
+            EXPECT_EQ(errorCode(refused), 1021) << when;
+            EXPECT_EQ(errorReason(refused), QLatin1String("project-running")) << when;
+            if (std::string_view(when) == "running") {
+                ASSERT_EQ(errorCode(c.call(QStringLiteral("project.pause"))), 0);
+            }
+        }
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("project.stop"))), 0);
+        ASSERT_TRUE(c.notification(QStringLiteral("event.project"), 30000));
+        EXPECT_EQ(errorCode(c.call(QStringLiteral("axis.move"), move)), 0);
+        EXPECT_TRUE(c.notification(QStringLiteral("op.done"), 30000));
+    });
 }
 
 // The window goes in the same turn of the event loop as a script's
