@@ -11,8 +11,8 @@
 #include "calls.h"
 #include "servercontext.h"
 
-#include <QJsonObject>
 #include <QDeadlineTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QTimer>
 #include <chrono>

@@ -14,7 +14,7 @@ Refusal projectFileRefusal(const QString& path, bool english)
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0)
-        return {QStringLiteral("file-missing"), texts::kProjectFileMissing.in(english).arg(path)};
+        return {}; // the window's open says so in its own words
     if (!S_ISREG(status.st_mode))
         return {QStringLiteral("not-a-file"), texts::kProjectNotAFile.in(english).arg(path)};
     if (status.st_size > kLargestProjectFile)

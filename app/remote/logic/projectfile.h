@@ -13,7 +13,8 @@ namespace orvane::remote {
 inline constexpr qint64 kLargestProjectFile = 1024 * 1024;
 
 // The refusal of the file at `path` (relative to the program's working
-// folder), or none when it may be opened.
+// folder), or none when the window may try to open it (a missing file is
+// refused by the window's open, with its own message).
 Refusal projectFileRefusal(const QString& path, bool english);
 
 } // namespace orvane::remote

@@ -19,7 +19,6 @@ RpcError refusalError(const Refusal& refusal)
         {QStringLiteral("project-check"), ErrorCode::ProjectRefused},
         {QStringLiteral("project-open"), ErrorCode::ProjectRefused},
         {QStringLiteral("project-range"), ErrorCode::ProjectRefused},
-        {QStringLiteral("file-missing"), ErrorCode::ProjectRefused},
         {QStringLiteral("not-a-file"), ErrorCode::ProjectRefused},
         {QStringLiteral("file-too-large"), ErrorCode::ProjectRefused},
         {QStringLiteral("file-not-readable"), ErrorCode::ProjectRefused},

@@ -39,7 +39,6 @@ inline constexpr RemoteText kWaitTimedOut{u"Operation %1 has not ended within %2
 inline constexpr RemoteText kTooManyWaits{u"Too many waits are pending on this connection.",
                                           u"此连接上等待中的请求过多。"};
 inline constexpr RemoteText kProjectNotRunning{u"No project is running.", u"没有正在运行的自动运行方案。"};
-inline constexpr RemoteText kProjectFileMissing{u"The project file %1 does not exist.", u"方案文件 %1 不存在。"};
 inline constexpr RemoteText kProjectNotAFile{u"%1 is not a regular file (a folder, a device or a pipe is not a project).",
                                              u"%1 不是普通文件（文件夹、设备或管道都不是方案）。"};
 inline constexpr RemoteText kProjectFileTooLarge{u"The project file %1 is larger than %2 KiB.",

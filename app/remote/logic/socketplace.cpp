@@ -13,9 +13,6 @@
 #include <unistd.h>
 
 namespace orvane::remote {
-namespace {
-
-} // namespace
 
 SocketPlace socketPlace(const QString& runtimeFolder, const QString& temporaryFolder, uid_t user, int port)
 {

@@ -136,7 +136,6 @@ TEST_F(Events, AProjectIsOpenedOnlyFromARegularReadableFileOfAtMostAMebibyte)
         const char* chinese;
     };
     std::vector<Case> cases = {
-        {runtime.filePath(QStringLiteral("missing.arp")), "file-missing", "does not exist", "不存在"},
         {folder, "not-a-file", "is not a regular file", "不是普通文件"},
         {pipe, "not-a-file", "is not a regular file", "不是普通文件"},
         {zero, "not-a-file", "is not a regular file", "不是普通文件"},
