@@ -131,6 +131,7 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
 
 FrmMain::~FrmMain()
 {
+    emit goingAway();
     qApp->removeEventFilter(this);
     // The component goes after this window's members: it must not keep a
     // presenter that goes with them.
@@ -248,8 +249,10 @@ void FrmMain::Form_Load()
     mnuChinese->setChecked(m_settings.intAppLanguage == 0);
     mnuEnglish->setChecked(m_settings.intAppLanguage != 0);
     m_component->setIntLanguage(m_settings.intAppLanguage);
-    if (m_settings.intComPort >= 1 && m_settings.intComPort <= kLastOtherPort + 1)
-        connectCommand(m_settings.intComPort - 1);
+    m_savedPort = m_settings.intComPort;
+    const int port = m_portForThisRun != 0 ? m_portForThisRun : m_settings.intComPort;
+    if (port >= 1 && port <= kLastOtherPort + 1)
+        connectCommand(port - 1);
     m_autoRun->startUp(m_settings.intAppLanguage);
     MainLanguageConversion();
     // The run's high-resolution clock (std::chrono::steady_clock) needs no set-up.
@@ -314,12 +317,20 @@ void FrmMain::connectCommand(int index)
         setConnectItemChecked(index, true);
         if (index >= kFirstOtherPort)
             manualOperationCommand();
-        SaveSettings(m_settingsFile, m_settings);
+        saveSettings();
     } else {
         setHandRunImage(3);
     }
     refreshStatus();
     UpdateAxisChoices();
+}
+
+void FrmMain::saveSettings()
+{
+    ShellSettings saved = m_settings;
+    if (m_portForThisRun != 0)
+        saved.intComPort = m_savedPort;
+    SaveSettings(m_settingsFile, saved);
 }
 
 void FrmMain::UpdateAxisChoices() { m_autoRun->updateAxisChoices(); }
@@ -478,7 +489,7 @@ void FrmMain::languageCommand(std::int16_t language)
     qCDebug(lcShell) << "language" << language;
     m_settings.intAppLanguage = language;
     m_component->setIntLanguage(language);
-    SaveSettings(m_settingsFile, m_settings);
+    saveSettings();
     MainLanguageConversion();
 }
 

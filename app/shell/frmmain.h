@@ -60,6 +60,9 @@ public:
 
     std::int16_t intAppLanguage() const { return m_settings.intAppLanguage; }
     std::int16_t intComPort() const { return m_settings.intComPort; }
+    // The port this run connects to at start instead of the saved one (0:
+    // the saved one). Info.ini then keeps its saved port all through the run.
+    void setPortForThisRun(int port) { m_portForThisRun = port; }
     tarnix::BrellRun* BrellRun1() const { return m_component; }
     CoolToolBar* CoolToolBar1() const { return m_manualPanel; }
     CoolToolBar* CoolToolBar2() const { return m_autoRunPanel; }
@@ -83,6 +86,10 @@ signals:
     void languageApplied();
     // Esc stopped a motion (stopMotion ran).
     void motionStopped();
+    // The window is being destroyed, everything in it still whole: additions
+    // that read it finish their work now (their own end comes later, among
+    // the window's children, when some of those are gone already).
+    void goingAway();
 
 public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.
@@ -102,12 +109,17 @@ private:
     void setConnectItemChecked(int index, bool checked);
     QAction* connectItem(int index) const;
     void refreshStatus();
+    // Info.ini with the settings in force, the saved port kept in a run on
+    // a port of its own.
+    void saveSettings();
     void applyTypeface();
 
     QString m_settingsFile;
     std::unique_ptr<tarnix::MessagePresenter> m_ownPresenter;
     tarnix::MessagePresenter* m_presenter;
     ShellSettings m_settings;
+    int m_portForThisRun = 0;
+    std::int16_t m_savedPort = 0;
     int m_simulatorPort = 0;
     int m_handRunImage = 3;
 

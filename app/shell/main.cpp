@@ -1,17 +1,19 @@
 // Orvane: the motion-control application. It hosts the component
 // "Tarnix.BrellRun" from libTarnix in its folder.
 //
-// Usage: Orvane [--demo] [--remote]
+// Usage: Orvane [--demo] [--remote] [--port N] [--remote-socket PATH]
 //   --demo    try it without a controller: when no controller is configured for
-//             the saved port (port 1 when none is saved), start the controller
-//             simulator on that port for as long as the application runs.
+//             the port (the saved one, port 1 when none is saved), start the
+//             controller simulator on that port for as long as the application runs.
 //   --remote  switch remote control on at start (Function menu otherwise):
 //             scripts of this user drive the application through the socket
 //             $XDG_RUNTIME_DIR/orvane/control.sock.
+//   --port N, --remote-socket PATH: shell/startoptions.h.
 
 #include "shell/frmmain.h"
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
+#include "shell/startoptions.h"
 
 #include "dryrun/dialog/attach.h"
 #include "journal/shell/attach.h"
@@ -32,11 +34,18 @@ int main(int argc, char** argv)
     orvane::remote::RemoteApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     const QString folder = QApplication::applicationDirPath();
+    const bool english =
+        orvane::isEnglish(orvane::LoadSettings(orvane::settingsFilePath(folder)).intAppLanguage);
+    const orvane::StartOptions options = orvane::parseStartOptions(QApplication::arguments(), english);
+    if (!options.problem.isEmpty()) {
+        std::fprintf(stderr, "Orvane: %s\n", qPrintable(options.problem));
+        return 2;
+    }
 
     orvane::SimulatorChild simulator;
     int simulatorPort = 0;
-    if (QApplication::arguments().contains(QStringLiteral("--demo"))) {
-        const orvane::DemoPlan plan = orvane::planDemo(folder);
+    if (options.demo) {
+        const orvane::DemoPlan plan = orvane::planDemo(folder, options.port);
         QString error;
         if (!orvane::prepareDemo(plan, folder, simulator, &error))
             std::fprintf(stderr, "Orvane: the controller simulator could not be started: %s\n", qPrintable(error));
@@ -61,10 +70,13 @@ int main(int argc, char** argv)
     remote->setPositionTrust(&*trust);
     station.emplace(*orvane::reconnectionOf(window));
     remote->setStation(&*station);
+    remote->setSocketPlace(options.remoteSocket.isEmpty() ? orvane::remote::defaultSocketPlace(options.port)
+                                                          : orvane::remote::socketPlaceAt(options.remoteSocket));
+    window.setPortForThisRun(options.port);
     window.setSimulatorPort(simulatorPort);
     window.Form_Load();
     window.show();
-    if (QApplication::arguments().contains(QStringLiteral("--remote"))) {
+    if (options.remote) {
         const auto started = remote->switchOn();
         if (!started.ok)
             std::fprintf(stderr, "Orvane: %s\n", qPrintable(started.problem));

@@ -58,6 +58,11 @@ inline constexpr TextPair kExitUnsaved{u"The project has not been saved, do you 
                                        u"自动运行方案还没保存,真的要退出吗？"};
 inline constexpr TextPair kStopProjectFirst{u"Pleas stop the project firstly.", u"请先停止自动运行!"};
 
+// The command line (startoptions.h).
+inline constexpr TextPair kOptionNeedsValue{u"The option %1 needs a value.", u"选项 %1 需要一个值。"};
+inline constexpr TextPair kOptionBadPort{u"--port takes a serial port number from 1 to 16, not \"%1\".",
+                                         u"--port 需要 1 到 16 之间的串口号，而不是“%1”。"};
+
 // Status bar.
 QString simulatorInUse(int port, bool inEnglish);
 

@@ -33,11 +33,13 @@ bool portIsConfigured(const QString& folder, int port)
     return QFileInfo::exists(device);
 }
 
-DemoPlan planDemo(const QString& folder)
+DemoPlan planDemo(const QString& folder, int portForThisRun)
 {
     DemoPlan plan;
     const ShellSettings saved = LoadSettings(settingsFilePath(folder));
-    if (saved.intComPort >= 1 && saved.intComPort <= kHighestPort) {
+    if (portForThisRun >= 1 && portForThisRun <= kHighestPort) {
+        plan.port = portForThisRun;
+    } else if (saved.intComPort >= 1 && saved.intComPort <= kHighestPort) {
         plan.port = saved.intComPort;
     } else {
         plan.writeSettings = true;

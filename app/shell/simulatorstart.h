@@ -25,8 +25,9 @@ struct DemoPlan {
 // simulators).
 bool portIsConfigured(const QString& folder, int port);
 
-// What the demo start does in the folder, from its files.
-DemoPlan planDemo(const QString& folder);
+// What the demo start does in the folder, from its files; `portForThisRun`
+// (--port) replaces the saved port and leaves Info.ini as it is.
+DemoPlan planDemo(const QString& folder, int portForThisRun = 0);
 
 // The demo parameter file of the port (demoparameterfile.h).
 using tarnix::writeDemoParameterFile;

@@ -31,17 +31,22 @@ RemoteControl::RemoteControl(FrmMain& window, RoutedMessages& messages)
     connect(m_view, &RemoteControlView::takeBackRequested, &m_server, &RemoteServer::takeBackControl);
     connect(m_view, &RemoteControlView::windowStopped, &m_server, &RemoteServer::windowStopped);
     connect(&m_server, &RemoteServer::ownerChanged, this, &RemoteControl::showOwner);
+    connect(&window, &FrmMain::goingAway, this, &RemoteControl::endWithTheWindow);
 }
 
-RemoteControl::~RemoteControl()
+RemoteControl::~RemoteControl() { endWithTheWindow(); }
+
+void RemoteControl::endWithTheWindow()
 {
+    // Clients go while the window, its component and its auto-run are whole:
+    // their going stops what they started, which reads all three.
     m_server.disconnect(this);
     m_server.stop();
 }
 
 RemoteServer::Started RemoteControl::switchOn()
 {
-    const RemoteServer::Started started = m_server.start(defaultSocketPlace());
+    const RemoteServer::Started started = m_server.start(m_place);
     if (started.ok)
         m_view->showOn(m_server.socketPath());
     else

@@ -25,13 +25,14 @@ class RemoteControl final : public QObject {
 public:
     // A child of the window. `messages` must be the window's presenter.
     RemoteControl(FrmMain& window, RoutedMessages& messages);
-    // Goes with the window: clients are disconnected without telling the
-    // window's widgets, which may be gone already.
+    // Goes with the window: clients are disconnected when the window begins
+    // to go, without telling its widgets.
     ~RemoteControl() override;
 
-    // Listens on the default socket; on failure the reason is on the status
-    // bar and returned.
+    // Listens on the socket of the place (the user's control.sock unless
+    // set); on failure the reason is on the status bar and returned.
     RemoteServer::Started switchOn();
+    void setSocketPlace(const SocketPlace& place) { m_place = place; }
     void switchOff();
 
     RemoteServer& server() { return m_server; }
@@ -50,6 +51,7 @@ private:
     };
 
     void showOwner();
+    void endWithTheWindow();
 
     FrmMain& m_window;
     ComponentDevice m_device;
@@ -58,6 +60,7 @@ private:
     ForwardedTrust m_trust;
     RemoteServer m_server;
     RemoteControlView* m_view;
+    SocketPlace m_place = defaultSocketPlace();
 };
 
 } // namespace orvane::remote

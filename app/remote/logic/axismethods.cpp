@@ -69,6 +69,8 @@ void AxisMethods::changeZero(Call& call, bool set)
     const auto high = set ? p.whole("high", 0, kLargest, -1) : std::optional<qint64>(-1);
     if (p.failed())
         return call.reply.error(p.error());
+    if (m_operations.refusedAsBusy(call))
+        return;
     if (const Refusal refusal = m_context.device.actionRefusal(*axis))
         return call.reply.error(refusalError(refusal));
     if (const Refusal refusal = m_context.device.setReferenceZero(*axis, std::int32_t(*steps), std::int32_t(*low),

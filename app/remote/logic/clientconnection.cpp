@@ -11,8 +11,11 @@ ClientConnection::ClientConnection(int id, QLocalSocket* socket, qint64 pid, QOb
     connect(socket, &QLocalSocket::readyRead, this, &ClientConnection::readLines);
     connect(socket, &QLocalSocket::disconnected, this, &ClientConnection::ended);
     connect(socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError error) {
-        if (error != QLocalSocket::PeerClosedError)
-            abort();
+        if (error != QLocalSocket::PeerClosedError && !m_closed) {
+            m_closed = true;
+            m_socket->abort();
+            announceGone();
+        }
     });
 }
 
@@ -44,14 +47,10 @@ void ClientConnection::send(const QByteArray& line, Delivery delivery)
     // Straight on to the socket when it takes it, rather than in a later
     // turn of the event loop: one wake-up less per line.
     m_socket->flush();
-    if (m_socket->bytesToWrite() > kOutputLimit) {
-        // Dropped from the event loop: whoever is sending may be walking
-        // through the clients, which the drop changes.
+    if (m_socket->bytesToWrite() > kOutputLimit && !m_closed) {
         m_closed = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_socket->abort();
-            emit gone(m_id);
-        }, Qt::QueuedConnection);
+        m_socket->abort();
+        announceGone();
     }
 }
 
@@ -67,8 +66,9 @@ void ClientConnection::abort()
 {
     if (m_closed)
         return;
+    m_closed = true;
     m_socket->abort();
-    ended();
+    emit gone(m_id);
 }
 
 void ClientConnection::ended()
@@ -76,7 +76,15 @@ void ClientConnection::ended()
     if (m_closed)
         return;
     m_closed = true;
-    emit gone(m_id);
+    announceGone();
+}
+
+void ClientConnection::announceGone()
+{
+    // From the event loop: the socket ends inside a write when the peer has
+    // hung up, and whoever is sending may be walking through the clients
+    // (or their subscriptions), which the departure changes.
+    QMetaObject::invokeMethod(this, [this] { emit gone(m_id); }, Qt::QueuedConnection);
 }
 
 } // namespace orvane::remote

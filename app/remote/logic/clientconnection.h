@@ -37,7 +37,9 @@ public:
     void send(const QByteArray& line, Delivery delivery = Delivery::Always);
     // Sends a last line, then disconnects once it has left.
     void closeAfter(const QByteArray& line);
-    // Drops the connection at once.
+    // Drops the connection at once; `gone` is emitted before it returns.
+    // Every other end of the connection (the peer hanging up, a write
+    // failing, the output bound) is announced from the event loop.
     void abort();
 
     // Waits of this client pending on operations (bounded).
@@ -51,6 +53,7 @@ signals:
 private:
     void readLines();
     void ended();
+    void announceGone();
 
     int m_id;
     qint64 m_pid;

@@ -57,8 +57,8 @@ void DryRunMethods::stopRehearsal(const Reply& stopped)
 void DryRunMethods::dryRun(Call& call)
 {
     // A motion or a run of this script's own is under way or about to start.
-    if (m_operations.active() || m_projects.runAskedFor())
-        return call.reply.error({ErrorCode::Busy, texts::kMotionUnderWay.in(call.english), QStringLiteral("busy"), {}});
+    if (m_operations.active() || m_context.projectStarter != 0)
+        return call.reply.error(m_operations.busyError());
     m_client = call.client.id();
     m_cancelled = false;
     // Like a run, the dry run goes from the event loop, not from inside the

@@ -11,7 +11,11 @@ QByteArrayList LineFramer::take(const QByteArray& bytes)
     while (from < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', from);
         const qsizetype stop = end < 0 ? bytes.size() : end;
-        if (m_partial.size() + (stop - from) > m_limit) {
+        // The CR of a CR LF is not part of the line, nor is a CR that ends
+        // what came so far: its LF may be in the next bytes.
+        const qsizetype length = m_partial.size() + (stop - from);
+        const char last = stop > from ? bytes.at(stop - 1) : (m_partial.isEmpty() ? '\0' : m_partial.back());
+        if (length - (last == '\r' ? 1 : 0) > m_limit) {
             m_overflowed = true;
             m_partial.clear();
             return lines;

@@ -11,7 +11,6 @@
 namespace orvane::remote {
 namespace {
 
-constexpr double kLongestWaitSeconds = 86400.0 * 365;
 constexpr qint64 kLargest32 = std::numeric_limits<std::int32_t>::max();
 // The largest displacement a request may name: beyond it no step count fits.
 constexpr double kLargestAmount = 1e12;
@@ -94,6 +93,12 @@ bool Operations::refusedNow(const Call& call) const
 {
     if (const Refusal reconnecting = m_context.reconnecting()) {
         call.reply.error(refusalError(reconnecting));
+        return true;
+    }
+    // As the window's manual panel is disabled while a project runs.
+    if (m_context.projectUnderWay()) {
+        call.reply.error({ErrorCode::Busy, text(call.english, texts::kProjectUnderWay),
+                          QStringLiteral("project-running"), {}});
         return true;
     }
     if (!active())
@@ -206,7 +211,9 @@ void Operations::wait(Call& call)
 {
     Params p(call.params, call.english);
     const auto id = p.whole("op", 1, kLargest32);
-    const auto seconds = p.number("timeout", 0, kLongestWaitSeconds, kLongestWaitSeconds);
+    // Without a time-out (or with null) the wait lasts until the end, however long.
+    const bool timed = p.has("timeout") && !call.params.value(QLatin1String("timeout")).isNull();
+    const auto seconds = timed ? p.number("timeout", 0, std::numeric_limits<double>::max()) : std::optional<double>(0);
     if (p.failed())
         return call.reply.error(p.error());
     const Operation* found = operationAsked(call, *id);
@@ -222,14 +229,24 @@ void Operations::wait(Call& call)
     Wait& w = m_waits[waitId];
     w.reply = call.reply;
     w.operation = int(*id);
+    ++call.client.pendingWaits;
+    if (!timed)
+        return;
+    // A time-out past what a timer holds (some 24 days) is a deadline that
+    // the timer approaches in turns; past what a deadline holds it is none.
+    const double milliseconds = *seconds * 1000.0;
+    if (milliseconds >= double(std::numeric_limits<qint64>::max() / 2))
+        return;
+    w.deadline = QDeadlineTimer(qint64(std::ceil(milliseconds)));
     w.timer = std::make_unique<QTimer>();
     w.timer->setSingleShot(true);
-    ++call.client.pendingWaits;
     const bool english = call.english;
     connect(w.timer.get(), &QTimer::timeout, this, [this, waitId, english, seconds = *seconds] {
         const auto it = m_waits.find(waitId);
         if (it == m_waits.end())
             return;
+        if (!it->second.deadline.hasExpired())
+            return armWait(it->second);
         if (ClientConnection* client = m_context.client(it->second.reply.client()))
             --client->pendingWaits;
         it->second.reply.error({ErrorCode::Timeout,
@@ -239,7 +256,12 @@ void Operations::wait(Call& call)
         it->second.timer.release()->deleteLater(); // this slot runs inside it
         m_waits.erase(it);
     });
-    w.timer->start(int(std::min(*seconds * 1000.0, double(std::numeric_limits<int>::max()))));
+    armWait(w);
+}
+
+void Operations::armWait(Wait& w)
+{
+    w.timer->start(int(std::min(w.deadline.remainingTime(), qint64(std::numeric_limits<int>::max()))));
 }
 
 const Operations::Operation* Operations::operationAsked(const Call& call, qint64 id) const

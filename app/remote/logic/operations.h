@@ -13,6 +13,7 @@
 #include "calls.h"
 #include "servercontext.h"
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
@@ -49,7 +50,9 @@ public:
     // busy text (with the operation under way, if any).
     RpcError busyError() const;
     // Refuses a motion request at once while the program reconnects to the
-    // controller (reason "reconnecting") or a motion is under way (busy);
+    // controller (reason "reconnecting"), a project runs (reason
+    // "project-running", as the window's manual panel is disabled then) or a
+    // motion is under way (busy);
     // true when refused.
     bool refusedNow(const Call& call) const;
 
@@ -89,6 +92,7 @@ private:
     struct Wait {
         Reply reply;
         int operation = 0;
+        QDeadlineTimer deadline; // with its timer only when the wait has a time-out
         std::unique_ptr<QTimer> timer;
     };
 
@@ -103,6 +107,7 @@ private:
     Operation& create(int client, int axis);
     // The operation a request names; null after answering that there is none.
     const Operation* operationAsked(const Call& call, qint64 id) const;
+    void armWait(Wait& w);
     void runOperation(int id);
     void finish(Operation& op, const QString& outcome, const QString& reason, const QString& message = {},
                 bool positionRead = true);

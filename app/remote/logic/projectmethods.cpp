@@ -1,6 +1,7 @@
 #include "projectmethods.h"
 
 #include "params.h"
+#include "projectfile.h"
 #include "projectreport.h"
 #include "remotetexts.h"
 
@@ -44,6 +45,8 @@ void ProjectMethods::open(Call& call)
     const auto path = p.text("path", kLongestPath);
     if (p.failed())
         return call.reply.error(p.error());
+    if (const Refusal refusal = projectFileRefusal(*path, call.english))
+        return call.reply.error(refusalError(refusal));
     if (const Refusal refusal = m_context.project.open(*path))
         return call.reply.error(refusalError(refusal));
     call.reply.result(projectStatusObject(m_context.project.status()));
@@ -58,37 +61,45 @@ void ProjectMethods::validate(Call& call)
 
 void ProjectMethods::run(Call& call)
 {
-    if (m_starter != 0)
+    if (m_context.projectStarter != 0)
         return call.reply.error(m_operations.busyError());
     if (m_operations.refusedNow(call))
         return;
-    m_starter = call.client.id();
+    m_context.projectStarter = call.client.id();
     emit runChanged();
-    QTimer::singleShot(0, this, [this, reply = call.reply] {
-        QPointer<ProjectMethods> alive(this);
-        bool answered = false;
-        const RunEnd end = m_context.project.run([&answered, reply, this] {
-            answered = true;
-            reply.result(projectStatusObject(m_context.project.status()));
-        });
-        if (!alive)
-            return;
-        const int starter = std::exchange(m_starter, 0);
-        emit runChanged();
-        if (!answered) {
-            if (end.refusal)
-                return reply.error(refusalError(end.refusal));
-            reply.result(projectStatusObject(m_context.project.status()));
-        }
-        const QString outcome = end.refusal ? QStringLiteral("refused")
-                                : end.stopped ? QStringLiteral("stopped")
-                                              : QStringLiteral("completed");
-        m_subscriptions.projectEnded({{QStringLiteral("event"), QStringLiteral("ended")},
-                                      {QStringLiteral("outcome"), outcome},
-                                      {QStringLiteral("messages"), QJsonArray::fromStringList(end.messages)},
-                                      {QStringLiteral("run_time"), runTimeText(end.runTime)}},
-                                     starter);
+    QTimer::singleShot(0, this, [this, reply = call.reply, asked = ++m_runsAsked] {
+        if (asked == m_runsAsked && m_context.projectStarter != 0)
+            startRun(reply);
     });
+}
+
+void ProjectMethods::startRun(const Reply& reply)
+{
+    QPointer<ProjectMethods> alive(this);
+    bool answered = false;
+    m_runBegun = true;
+    const RunEnd end = m_context.project.run([&answered, reply, this] {
+        answered = true;
+        reply.result(projectStatusObject(m_context.project.status()));
+    });
+    if (!alive)
+        return;
+    m_runBegun = false;
+    const int starter = std::exchange(m_context.projectStarter, 0);
+    emit runChanged();
+    if (!answered) {
+        if (end.refusal)
+            return reply.error(refusalError(end.refusal));
+        reply.result(projectStatusObject(m_context.project.status()));
+    }
+    const QString outcome = end.refusal ? QStringLiteral("refused")
+                            : end.stopped ? QStringLiteral("stopped")
+                                          : QStringLiteral("completed");
+    m_subscriptions.projectEnded({{QStringLiteral("event"), QStringLiteral("ended")},
+                                  {QStringLiteral("outcome"), outcome},
+                                  {QStringLiteral("messages"), QJsonArray::fromStringList(end.messages)},
+                                  {QStringLiteral("run_time"), runTimeText(end.runTime)}},
+                                 starter);
 }
 
 bool ProjectMethods::refusedWhenIdle(const Call& call) const
@@ -123,8 +134,15 @@ void ProjectMethods::status(Call& call) { call.reply.result(projectStatusObject(
 
 void ProjectMethods::clientGone(int client)
 {
-    if (client != 0 && client == m_starter && m_context.project.running())
+    if (client == 0 || client != m_context.projectStarter)
+        return;
+    if (!m_runBegun) {
+        // Asked for and not begun: it never begins.
+        m_context.projectStarter = 0;
+        emit runChanged();
+    } else if (m_context.project.running()) {
         m_operations.stopMotion(QStringLiteral("client-gone"));
+    }
 }
 
 } // namespace orvane::remote

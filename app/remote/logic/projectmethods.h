@@ -20,8 +20,6 @@ public:
                    QObject* parent = nullptr);
 
     std::vector<Method> methods();
-    // A run was asked for and has not ended yet.
-    bool runAskedFor() const { return m_starter != 0; }
     // A client went away: a run it started is stopped.
     void clientGone(int client);
 
@@ -36,13 +34,17 @@ private:
     void resume(Call& call);
     void stop(Call& call);
     void status(Call& call);
+    void startRun(const Reply& reply);
     void setPaused(Call& call, bool paused);
     bool refusedWhenIdle(const Call& call) const;
 
     ServerContext& m_context;
     Operations& m_operations;
     Subscriptions& m_subscriptions;
-    int m_starter = 0; // the client whose run is asked for or under way
+    // project.run begins from the event loop (the request is answered from
+    // within the run); until then the starter's going cancels it.
+    int m_runsAsked = 0;
+    bool m_runBegun = false;
 };
 
 } // namespace orvane::remote

@@ -22,6 +22,9 @@ RpcError refusalError(const Refusal& refusal)
         {QStringLiteral("project-check"), ErrorCode::ProjectRefused},
         {QStringLiteral("project-open"), ErrorCode::ProjectRefused},
         {QStringLiteral("project-range"), ErrorCode::ProjectRefused},
+        {QStringLiteral("not-a-file"), ErrorCode::ProjectRefused},
+        {QStringLiteral("file-too-large"), ErrorCode::ProjectRefused},
+        {QStringLiteral("file-not-readable"), ErrorCode::ProjectRefused},
         {QStringLiteral("not-running"), ErrorCode::ProjectNotRunning},
     };
     // Whatever else the window refuses is a value it does not take (a unit

@@ -17,6 +17,13 @@ namespace {
 
 constexpr qsizetype kLongestNote = 200;
 
+QString inUse(const QString& socketPath, qint64 listener, bool english)
+{
+    if (listener == kUnknownProcess)
+        return texts::kSocketTaken.in(english).arg(socketPath);
+    return texts::kSocketInUse.in(english).arg(socketPath).arg(listener);
+}
+
 } // namespace
 
 RemoteServer::RemoteServer(RemoteDevice& device, RemoteProject& project, const PositionTrust& trust, QObject* parent)
@@ -78,19 +85,21 @@ RemoteServer::Started RemoteServer::start(const SocketPlace& place)
     const auto refuse = [&](const RemoteText& why) {
         return Started{false, texts::kFolderRefused.in(english).arg(place.folder, why.in(english))};
     };
-    switch (prepareFolder(place.folder, getuid())) {
+    switch (place.ownFolder ? prepareFolder(place.folder, getuid()) : existingFolder(place.folder)) {
     case FolderProblem::OtherUser:
         return refuse(texts::kFolderOfOtherUser);
     case FolderProblem::NotFolder:
         return refuse(texts::kFolderNotFolder);
     case FolderProblem::CannotMake:
         return refuse(texts::kFolderNotMade);
+    case FolderProblem::Missing:
+        return refuse(texts::kFolderMissing);
     case FolderProblem::None:
         break;
     }
     if (QFile::exists(place.socketPath)) {
         if (const auto other = listeningProcess(place.socketPath))
-            return {false, texts::kSocketInUse.in(english).arg(place.socketPath).arg(*other)};
+            return {false, inUse(place.socketPath, *other, english)};
         QFile::remove(place.socketPath); // left behind by a program that ended without removing it
     }
     auto* server = new QLocalServer(this);
@@ -99,7 +108,7 @@ RemoteServer::Started RemoteServer::start(const SocketPlace& place)
         const QString why = server->errorString();
         delete server;
         if (const auto other = listeningProcess(place.socketPath))
-            return {false, texts::kSocketInUse.in(english).arg(place.socketPath).arg(*other)};
+            return {false, inUse(place.socketPath, *other, english)};
         return {false, texts::kCannotListen.in(english).arg(place.socketPath, why)};
     }
     // Only the user may reach the socket; the folder around it already says so.
@@ -123,6 +132,8 @@ void RemoteServer::stop()
          }())
         if (ClientConnection* client = clientOf(id))
             client->abort();
+        else
+            gone(id); // ended already, its departure not yet announced
     m_server->close();
     m_server->deleteLater();
     m_server = nullptr;
@@ -243,8 +254,7 @@ void RemoteServer::take(Call& call)
     const Owner before = m_context.owner.owner();
     const Refusal reconnecting = m_context.reconnecting();
     const ControlOwner::Hindrances hindrances{m_operations.active() || m_context.device.busy(),
-                                              m_context.project.running() || m_projectMethods.runAskedFor(),
-                                              bool(reconnecting)};
+                                              m_context.projectUnderWay(), bool(reconnecting)};
     switch (m_context.owner.take(call.client.id(), call.client.pid(), *note, hindrances)) {
     case TakeRefusal::OtherScript:
         return call.reply.error({ErrorCode::ControlUnavailable,

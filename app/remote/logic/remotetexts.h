@@ -47,6 +47,13 @@ inline constexpr RemoteText kProjectNotReadable{u"The file cannot be read.", u"�
 inline constexpr RemoteText kProjectNotAProject{u"It is not a project file: line %1 is wrong or missing.",
                                                 u"这不是方案文件：第 %1 行有误或缺失。"};
 inline constexpr RemoteText kProjectHasNoSteps{u"The project has no steps.", u"方案没有运行步骤。"};
+inline constexpr RemoteText kProjectNotAFile{u"%1 is not a regular file (a folder, a device or a pipe is not a project).",
+                                             u"%1 不是普通文件（文件夹、设备或管道都不是方案）。"};
+inline constexpr RemoteText kProjectFileTooLarge{u"The project file %1 is larger than %2 KiB.",
+                                                 u"方案文件 %1 大于 %2 KiB。"};
+inline constexpr RemoteText kProjectFileNotReadable{u"The project file %1 may not be read.", u"无权读取方案文件 %1。"};
+inline constexpr RemoteText kProjectUnderWay{u"A project is running: no other motion may start until it has ended.",
+                                             u"自动运行方案正在运行：结束前不能开始其他运动。"};
 inline constexpr RemoteText kNoAnswer{u"The controller did not answer.", u"控制器没有应答。"};
 inline constexpr RemoteText kNothingSent{u"The component sent nothing to the controller.", u"控件未向控制器发送命令。"};
 inline constexpr RemoteText kSpeedNotTaken{u"The controller did not take the speed number %1; it stays at %2.",
@@ -61,11 +68,14 @@ inline constexpr RemoteText kNoConnectionHere{u"This program does not connect on
 // Starting the server.
 inline constexpr RemoteText kSocketInUse{u"The remote-control socket %1 is in use by Orvane process %2.",
                                          u"远程控制套接字 %1 正被 Orvane 进程 %2 使用。"};
+inline constexpr RemoteText kSocketTaken{u"The remote-control socket %1 is in use by a program that takes no connections.",
+                                         u"远程控制套接字 %1 正被一个不接受连接的程序使用。"};
 inline constexpr RemoteText kFolderRefused{u"Remote control stays off: the folder %1 %2.",
                                            u"远程控制未开启：文件夹 %1 %2。"};
 inline constexpr RemoteText kFolderOfOtherUser{u"belongs to another user", u"属于其他用户"};
 inline constexpr RemoteText kFolderNotFolder{u"is not a folder", u"不是文件夹"};
 inline constexpr RemoteText kFolderNotMade{u"cannot be created", u"无法创建"};
+inline constexpr RemoteText kFolderMissing{u"does not exist", u"不存在"};
 inline constexpr RemoteText kCannotListen{u"Remote control could not listen on %1: %2",
                                           u"远程控制无法在 %1 上监听：%2"};
 

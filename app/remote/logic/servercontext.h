@@ -25,6 +25,13 @@ struct ServerContext {
     // connected or disconnected as the component says.
     StationLink* station = nullptr;
 
+    // The client whose project run is asked for or under way, 0 for none.
+    int projectStarter = 0;
+
+    // A project runs (paused or in a delay included) or is about to start,
+    // from a script or from the window: no other motion may start.
+    bool projectUnderWay() const { return projectStarter != 0 || project.running(); }
+
     bool english() const { return device.english(); }
     StationState stationState() const
     {

@@ -4,13 +4,29 @@
 #include "projectreport.h"
 #include "serverfixture.h"
 
+#include "projectfile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::remote::testing {
 namespace {
 
 using Events = ServerFixture;
+
+// A file of `size` bytes in the folder.
+QString projectFile(const QTemporaryDir& folder, const char* name, qint64 size)
+{
+    QFile file(folder.filePath(QLatin1String(name)));
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        ADD_FAILURE() << "cannot write " << name;
+    return file.fileName();
+}
 
 QJsonObject topics(std::initializer_list<const char*> names, double rate)
 {
@@ -70,12 +86,90 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
     EXPECT_FALSE(params.value(QLatin1String("yours")).toBool());
 }
 
+// A client that has hung up is found by the server's next write to it,
+// which happens while the server walks its listeners or its waits: the
+// departure must not change what is being walked (the position ticks, a
+// control change, the end of an operation).
+TEST_F(Events, ClientsThatHungUpAreDroppedWhileEventsAndAnswersGoOutToThem)
+{
+    onServer([&] { device->moveMilliseconds = 1000; });
+    auto o = owner();
+    auto positions = client();
+    ASSERT_EQ(errorCode(positions->call(QStringLiteral("subscribe"), topics({"position", "state"}, 100))), 0);
+    ASSERT_TRUE(positions->notification(QStringLiteral("event.position")));
+    auto control = client();
+    ASSERT_EQ(errorCode(control->call(QStringLiteral("subscribe"), topics({"control", "project"}, 100))), 0);
+    auto waiter = client();
+    const int op = resultOf(o->call(QStringLiteral("axis.move"),
+                                    {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 1}}))
+                       .value(QLatin1String("op"))
+                       .toInt();
+    waiter->sendRaw(R"({"jsonrpc":"2.0","id":5,"method":"op.wait","params":{"op":)" + QByteArray::number(op) + "}}\n");
+    ASSERT_EQ(errorCode(waiter->call(QStringLiteral("control.state"))), 0); // the wait is registered by now
+    for (LineClient* gone : {positions.get(), control.get(), waiter.get()})
+        gone->stopReading();
+    onServer([&] {
+        device->axes[1].steps += 400; // a new position for the next tick
+        server->takeBackControl();    // a control event to every listener
+    });
+    EXPECT_TRUE(o->notification(QStringLiteral("op.done"))); // and the waiter's answer
+    EXPECT_TRUE(eventually([this] { return server->clientCount() == 1; }));
+    EXPECT_EQ(resultOf(o->call(QStringLiteral("control.state"))).value(QLatin1String("owner")).toString(),
+              QLatin1String("window"));
+}
+
+// project.open takes a regular file of at most a mebibyte that the user may
+// read; anything else is refused at once, before the window opens it (a
+// pipe or a device would keep it waiting).
+TEST_F(Events, AProjectIsOpenedOnlyFromARegularReadableFileOfAtMostAMebibyte)
+{
+    const QString folder = runtime.filePath(QStringLiteral("folder.arp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString pipe = runtime.filePath(QStringLiteral("pipe.arp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString locked = projectFile(runtime, "locked.arp", 10);
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+    const QString zero = QStringLiteral("/dev/zero");
+    struct Case {
+        QString path;
+        const char* reason;
+        const char* english;
+        const char* chinese;
+    };
+    std::vector<Case> cases = {
+        {folder, "not-a-file", "is not a regular file", "不是普通文件"},
+        {pipe, "not-a-file", "is not a regular file", "不是普通文件"},
+        {zero, "not-a-file", "is not a regular file", "不是普通文件"},
+        {projectFile(runtime, "huge.arp", kLargestProjectFile + 1), "file-too-large", "larger than 1024 KiB",
+         "大于 1024 KiB"},
+    };
+    if (::geteuid() != 0) // the superuser reads everything
+        cases.push_back({locked, "file-not-readable", "may not be read", "无权读取"});
+    auto o = owner();
+    for (const bool english : {true, false}) {
+        onServer([&] { device->inEnglish = english; });
+        for (const Case& c : cases) {
+            const QJsonObject answer = o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), c.path}});
+            EXPECT_EQ(errorCode(answer), 1040) << c.path.toStdString();
+            EXPECT_EQ(errorReason(answer), QLatin1String(c.reason)) << c.path.toStdString();
+            const QString message = errorMessage(answer);
+            EXPECT_TRUE(message.contains(c.path) && message.contains(QString::fromUtf8(english ? c.english : c.chinese)))
+                << message.toStdString();
+        }
+    }
+    onServer([&] { EXPECT_TRUE(project->opened.isEmpty()); });
+    const QString largest = projectFile(runtime, "largest.arp", kLargestProjectFile);
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), largest}})), 0);
+}
+
 TEST_F(Events, AProjectRunIsAnsweredOnceUnderWayAndItsEndIsPushed)
 {
     auto o = owner();
-    EXPECT_EQ(errorReason(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), QStringLiteral("a.txt")}})),
+    const QString text = projectFile(runtime, "a.txt", 10);
+    EXPECT_EQ(errorReason(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), text}})),
               QLatin1String("project-open"));
-    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), QStringLiteral("a.arp")}})), 0);
+    const QString arp = projectFile(runtime, "a.arp", 10);
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), arp}})), 0);
     const QJsonObject started = o->call(QStringLiteral("project.run"));
     ASSERT_EQ(errorCode(started), 0);
     EXPECT_TRUE(resultOf(started).value(QLatin1String("running")).toBool());

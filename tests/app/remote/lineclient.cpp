@@ -21,6 +21,12 @@ void LineClient::close()
     m_fd = -1;
 }
 
+void LineClient::stopReading()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RD);
+}
+
 bool LineClient::connectTo(const QString& path)
 {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

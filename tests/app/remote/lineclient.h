@@ -31,6 +31,9 @@ public:
     // True once the server has closed the connection.
     bool waitDisconnected(int timeoutMs = 3000);
     void close();
+    // Hangs up for reading only: the server learns of it from its next
+    // write alone (its reads see nothing).
+    void stopReading();
 
 private:
     // Reads what arrives within the time; false when the connection ended.

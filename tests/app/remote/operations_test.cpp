@@ -178,6 +178,26 @@ TEST_F(Operations_, AMotionNoScriptAskedForIsShownWithItsEstimate)
     });
 }
 
+// Without a time-out a wait lasts until the operation ends, and so does one
+// with a time-out longer than any timer holds: none of them fails early.
+TEST_F(Operations_, AWaitWithoutATimeOutOrWithAVeryLongOneLastsUntilTheEnd)
+{
+    onServer([&] { device->moveMilliseconds = 800; });
+    auto o = owner();
+    auto waiter = client();
+    const int op = resultOf(o->call(QStringLiteral("axis.move"), move("X", "by", 2))).value(QLatin1String("op")).toInt();
+    const QByteArray timeouts[] = {"", R"(,"timeout":null)", R"(,"timeout":3e6)", R"(,"timeout":1e12)", R"(,"timeout":1e300)"};
+    for (std::size_t i = 0; i < std::size(timeouts); ++i)
+        waiter->sendRaw(R"({"jsonrpc":"2.0","id":)" + QByteArray::number(qulonglong(100 + i))
+                        + R"(,"method":"op.wait","params":{"op":)" + QByteArray::number(op) + timeouts[i] + "}}\n");
+    for (std::size_t answered = 0; answered < std::size(timeouts); ++answered) {
+        const auto answer = waiter->nextLine(5000);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(errorCode(*answer), 0) << errorMessage(*answer).toStdString();
+        EXPECT_EQ(resultOf(*answer).value(QLatin1String("outcome")).toString(), QLatin1String("done"));
+    }
+}
+
 TEST_F(Operations_, OneMotionAtATimeAndStopsFromAnyone)
 {
     onServer([&] { device->moveMilliseconds = 5000; });
@@ -274,6 +294,43 @@ TEST_F(Operations_, HomingIsAnOperationToo)
     onServer([&] { EXPECT_EQ(device->calls.filter(QStringLiteral("runZero")), QStringList{QStringLiteral("runZero 0 1")}); });
     EXPECT_EQ(errorCode(o->call(QStringLiteral("axis.home"), {{QStringLiteral("axis"), 0}, {QStringLiteral("mode"), 2}})),
               -32602);
+}
+
+// As the window's manual panel is disabled then: no motion starts while a
+// project runs, paused or not, whether a script or the window started it.
+TEST_F(Operations_, NoMotionStartsWhileAProjectRuns)
+{
+    onServer([&] { project->runMilliseconds = 20000; });
+    auto o = owner();
+    const std::pair<const char*, QJsonObject> requests[] = {
+        {"axis.move", move("X", "by", 1)},
+        {"axis.home", {{QStringLiteral("axis"), QStringLiteral("X")}}},
+        {"speed.set", {{QStringLiteral("number"), 10}}},
+        {"zero.set", {{QStringLiteral("axis"), QStringLiteral("Z")}}},
+        {"zero.cancel", {{QStringLiteral("axis"), QStringLiteral("Z")}}},
+    };
+    const auto allRefused = [&](const char* when) {
+        for (const auto& [method, params] : requests) {
+            const QJsonObject answer = o->call(QLatin1String(method), params);
+            EXPECT_EQ(errorCode(answer), 1021) << method << " " << when;
+            EXPECT_EQ(errorReason(answer), QLatin1String("project-running")) << method << " " << when;
+            EXPECT_FALSE(errorMessage(answer).isEmpty());
+        }
+    };
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.run"))), 0);
+    allRefused("running");
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.pause"))), 0);
+    allRefused("paused");
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("project.stop"))), 0);
+    ASSERT_TRUE(o->notification(QStringLiteral("event.project")));
+
+    onServer([&] { project->isRunning = true; }); // the window's own run
+    allRefused("run by the window");
+    onServer([&] { project->isRunning = false; });
+    EXPECT_EQ(errorCode(o->call(QStringLiteral("zero.cancel"), {{QStringLiteral("axis"), QStringLiteral("Z")}})), 0);
+    ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"), move("X", "by", 1))), 0);
+    EXPECT_TRUE(o->notification(QStringLiteral("op.done")));
+    onServer([&] { EXPECT_EQ(device->calls.filter(QStringLiteral("run")).size(), 1); });
 }
 
 } // namespace

@@ -106,6 +106,48 @@ TEST_F(Protocol, AnOverlongLineIsAnsweredAndTheClientDisconnected)
     EXPECT_TRUE(client()->greet()); // the server goes on
 }
 
+// The CR of a CR LF is dropped before the length is judged, wherever the
+// stream happens to be cut.
+TEST(LineFramer, ACarriageReturnBeforeTheLineFeedDoesNotCountTowardsTheLimit)
+{
+    struct Case {
+        QByteArrayList chunks;
+        QByteArrayList lines;
+        bool overflowed;
+    };
+    const Case cases[] = {
+        {{"12345678\n"}, {"12345678"}, false},
+        {{"12345678\r\n"}, {"12345678"}, false},
+        {{"12345678\r", "\n"}, {"12345678"}, false},
+        {{"1234", "5678\r", "\nab\r\n"}, {"12345678", "ab"}, false},
+        {{"123456789\n"}, {}, true},
+        {{"12345678\r9\n"}, {}, true},
+        {{"12345678\r", "9"}, {}, true},
+        {{"12345678\r\r\n"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        LineFramer framer(8);
+        QByteArrayList lines;
+        for (const QByteArray& chunk : c.chunks)
+            lines += framer.take(chunk);
+        EXPECT_EQ(lines, c.lines) << c.chunks.join('|').toStdString();
+        EXPECT_EQ(framer.overflowed(), c.overflowed) << c.chunks.join('|').toStdString();
+    }
+}
+
+TEST_F(Protocol, ALineOfTheWholeLimitIsTakenWhetherEndedByLfOrCrLf)
+{
+    auto c = client(false);
+    for (const char* ending : {"\n", "\r\n"}) {
+        QByteArray line = R"({"jsonrpc":"2.0","id":7,"method":"hello","params":{"protocol":1}})";
+        line += QByteArray(ClientConnection::kLineLimit - line.size(), ' ');
+        c->sendRaw(line + ending);
+        const auto answer = c->nextLine();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(errorCode(*answer), 0) << errorReason(*answer).toStdString();
+    }
+}
+
 TEST_F(Protocol, TheSeventeenthClientIsToldThereAreTooMany)
 {
     std::vector<std::unique_ptr<LineClient>> clients;

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace orvane::testing {
@@ -278,6 +279,35 @@ TEST_F(RemoteWindow, ACancelAnswersOnceTheAxisStandsAndIsReadBack)
     });
 }
 
+// While a project runs, moving, paused or waiting in a delay (when the
+// manual panel is disabled), no script's motion request is taken.
+TEST_F(RemoteWindow, NoScriptMovesWhileAProjectRunsPausedOrInADelay)
+{
+    const QString project = settingsFolder.filePath(QStringLiteral("long-delay.arp"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("100000\t1\r\n0\t0\t0\t0\t0\t0\r\n0\t0\t0\t0\t0\t0\r\n1\r\n0\t1\t100\t30\t1\r\n");
+    file.close();
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("project.open"), {{QStringLiteral("path"), project}})), 0);
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("project.run"))), 0);
+        const QJsonObject move{{QStringLiteral("axis"), QStringLiteral("Y")}, {QStringLiteral("by"), 1}};
+        for (const char* when : {"running", "paused"}) {
+            const QJsonObject refused = c.call(QStringLiteral("axis.move"), move);
+            EXPECT_EQ(errorCode(refused), 1021) << when;
+            EXPECT_EQ(errorReason(refused), QLatin1String("project-running")) << when;
+            if (std::string_view(when) == "running") {
+                ASSERT_EQ(errorCode(c.call(QStringLiteral("project.pause"))), 0);
+            }
+        }
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("project.stop"))), 0);
+        ASSERT_TRUE(c.notification(QStringLiteral("event.project"), 30000));
+        EXPECT_EQ(errorCode(c.call(QStringLiteral("axis.move"), move)), 0);
+        EXPECT_TRUE(c.notification(QStringLiteral("op.done"), 30000));
+    });
+}
+
 // The panel says only "Failed to open file."; the refusal says why.
 TEST_F(RemoteWindow, AProjectThatCannotBeOpenedIsRefusedWithTheReason)
 {
@@ -488,6 +518,33 @@ TEST_F(RemoteWindowGaveUp, OnceTheAttemptsEndedTheOwnerConnectsTheStation)
     EXPECT_TRUE(window->BrellRun1()->blnConnectStatus());
     EXPECT_TRUE(window->statusText().startsWith(QLatin1String("Reconnected to the controller on serial port 2.")));
     EXPECT_TRUE(presenter.shown.isEmpty()) << presenter.shown.value(0).text.toStdString();
+}
+
+// The window goes in the same turn of the event loop as a script's
+// project.run, before the run begins (the user's Exit): the script is let
+// go while the window is whole, and the run never begins.
+TEST_F(RemoteWindow, TheWindowGoingBeforeAnAskedForRunBeginsLetsTheScriptGo)
+{
+    struct ExitBeforeTheRun final : QObject {
+        std::unique_ptr<FrmMain>& window;
+        explicit ExitBeforeTheRun(std::unique_ptr<FrmMain>& w) : window(w) { }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            // The deferred start of the run, about to be delivered.
+            if (!window || event->type() != QEvent::MetaCall || !watched->inherits("orvane::remote::ProjectMethods"))
+                return false;
+            window.reset();
+            return true;
+        }
+    } exitBeforeTheRun(window);
+    qApp->installEventFilter(&exitBeforeTheRun);
+    runScript([&](LineClient& c) {
+        ASSERT_EQ(errorCode(c.call(QStringLiteral("control.take"))), 0);
+        c.sendRaw(R"({"jsonrpc":"2.0","id":9,"method":"project.run"})" "\n");
+        EXPECT_TRUE(c.waitDisconnected(30000));
+    });
+    qApp->removeEventFilter(&exitBeforeTheRun);
+    EXPECT_FALSE(window);
 }
 
 } // namespace

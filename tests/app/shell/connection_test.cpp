@@ -41,6 +41,24 @@ TEST_F(ConnectionTest, SecondPortGivesTheNoticeAndTheSamePortDisconnects)
     EXPECT_EQ(window->statusText(), QString());
 }
 
+// A port for this run (--port): the window connects to it at start, and
+// Info.ini keeps its saved port through the run's own choices.
+TEST_F(ConnectionTest, APortForThisRunLeavesTheSavedPortAsItIs)
+{
+    writeInfo("Port", "Com", "1");
+    startSimulator(3);
+    createWindow(false);
+    window->setPortForThisRun(3);
+    window->Form_Load();
+    ASSERT_TRUE(window->BrellRun1()->blnConnectStatus()) << window->statusText().toStdString();
+    EXPECT_EQ(window->BrellRun1()->intCurrentPort(), 3);
+    EXPECT_EQ(window->intComPort(), 3);
+    EXPECT_EQ(readInfo("Port", "Com"), "1");
+    action("mnuChinese")->trigger(); // saves the settings
+    EXPECT_EQ(readInfo("Set Language", "Language"), "0");
+    EXPECT_EQ(readInfo("Port", "Com"), "1");
+}
+
 TEST_F(ConnectionTest, FailureKeepsStateAndTellsTheCauseInTheStatusBar)
 {
     startSimulator(1);

@@ -8,6 +8,7 @@
 #include "shell/panelplacement.h"
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
+#include "shell/startoptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +155,44 @@ TEST(Demo, PlansFromTheFolderAndWritesAParameterFileOfThreeStages)
     EXPECT_FALSE(planDemo(folder.path()).startSimulator);
     ASSERT_TRUE(tarnix::WriteIniValue("Ports", "COM4", "/dev/pts/0", map));
     EXPECT_TRUE(portIsConfigured(folder.path(), 4) == false);
+
+    // A port for this run replaces the saved one; Info.ini is left alone.
+    plan = planDemo(folder.path(), 7);
+    EXPECT_EQ(plan.port, 7);
+    EXPECT_FALSE(plan.writeSettings);
+    EXPECT_TRUE(plan.startSimulator);
+}
+
+TEST(StartOptions, TakesThePortAndTheSocketOfThisRunAndSaysWhatItCannotTake)
+{
+    struct Case {
+        QStringList arguments;
+        int port;
+        const char* socket;
+        const char* problem; // a part of it, in English
+    };
+    const Case cases[] = {
+        {{}, 0, "", ""},
+        {{"--port", "3"}, 3, "", ""},
+        {{"--port=16", "--remote-socket", "/run/a b.sock"}, 16, "/run/a b.sock", ""},
+        {{"--remote-socket=s.sock", "--demo"}, 0, "s.sock", ""},
+        {{"--port", "0"}, 0, "", "from 1 to 16, not \"0\""},
+        {{"--port", "17"}, 0, "", "not \"17\""},
+        {{"--port", "x"}, 0, "", "not \"x\""},
+        {{"--port"}, 0, "", "--port needs a value"},
+        {{"--remote-socket="}, 0, "", "--remote-socket needs a value"},
+    };
+    for (const Case& c : cases) {
+        const StartOptions options = parseStartOptions(QStringList{"Orvane"} + c.arguments, true);
+        const std::string line = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.port, c.port) << line;
+        EXPECT_EQ(options.remoteSocket, QString::fromUtf8(c.socket)) << line;
+        EXPECT_TRUE(options.problem.contains(QString::fromUtf8(c.problem))) << options.problem.toStdString();
+        EXPECT_EQ(options.problem.isEmpty(), *c.problem == '\0') << line;
+    }
+    const StartOptions both = parseStartOptions({"Orvane", "--remote", "--demo", "-platform", "offscreen"}, true);
+    EXPECT_TRUE(both.remote && both.demo && both.problem.isEmpty());
+    EXPECT_EQ(parseStartOptions({"Orvane", "--port", "99"}, false).problem, QString::fromUtf8("--port 需要 1 到 16 之间的串口号，而不是“99”。"));
 }
 
 } // namespace
