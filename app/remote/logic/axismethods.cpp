@@ -69,7 +69,7 @@ void AxisMethods::changeZero(Call& call, bool set)
     const auto high = set ? p.whole("high", 0, kLargest, -1) : std::optional<qint64>(-1);
     if (p.failed())
         return call.reply.error(p.error());
-    if (m_operations.refusedAsBusy(call))
+    if (m_operations.refusedNow(call))
         return;
     if (const Refusal refusal = m_context.device.actionRefusal(*axis))
         return call.reply.error(refusalError(refusal));
