@@ -107,7 +107,8 @@ def test_a_project_runs_from_a_file_and_reports_its_end(station, tmp_path):
         assert client.axis("X").read().position == 2 and client.axis("Y").read().position == 1.5
         with pytest.raises(orvane.ProjectRefused) as refused:
             client.project.open(str(tmp_path / "missing.arp"))
-        assert refused.value.message == "Failed to open file."
+        assert refused.value.message == "Failed to open file. The file does not exist."
+        assert refused.value.data["why"] == "missing"
 
 
 # ---------------------------------------------------------------- hostile
