@@ -1,15 +1,18 @@
 // Orvane: the motion-control application. It hosts the component
 // "Tarnix.BrellRun" from libTarnix in its folder.
 //
-// Usage: Orvane [--demo] [--remote]
+// Usage: Orvane [--demo] [--remote] | --help | --version | --paths
 //   --demo    try it without a controller: when no controller is configured for
 //             the saved port (port 1 when none is saved), start the controller
 //             simulator on that port for as long as the application runs.
 //   --remote  switch remote control on at start (Function menu otherwise):
 //             scripts of this user drive the application through the socket
 //             $XDG_RUNTIME_DIR/orvane/control.sock.
+// Where its files live is decided here, once (shell/programplaces.h).
 
 #include "shell/frmmain.h"
+#include "shell/programinfo.h"
+#include "shell/programplaces.h"
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
 
@@ -19,6 +22,7 @@
 #include "journaltrust.h"
 #include "remoteapplication.h"
 #include "remotecontrol.h"
+#include "remoteserver.h"
 #include "routedmessages.h"
 
 #include <tarnix/brellrun.h>
@@ -28,16 +32,24 @@
 
 int main(int argc, char** argv)
 {
+    if (orvane::asksForInformation(argc, argv)) {
+        // Answered without a window, so without a display too.
+        const QCoreApplication information(argc, argv);
+        return orvane::answerInformation(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(),
+                                         orvane::remote::RemoteServer::kProtocol);
+    }
     orvane::remote::RemoteApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    const QString folder = QApplication::applicationDirPath();
+    const orvane::ProgramPlaces places = orvane::ProgramPlaces::of(QApplication::applicationDirPath());
+    QStringList unwritable = places.writeProblems();
+    const QString settingsFile = places.settingsFile(&unwritable);
 
     orvane::SimulatorChild simulator;
     int simulatorPort = 0;
     if (QApplication::arguments().contains(QStringLiteral("--demo"))) {
-        const orvane::DemoPlan plan = orvane::planDemo(folder);
+        const orvane::DemoPlan plan = orvane::planDemo(settingsFile, places.component);
         QString error;
-        if (!orvane::prepareDemo(plan, folder, simulator, &error))
+        if (!orvane::prepareDemo(plan, settingsFile, places, simulator, &error))
             std::fprintf(stderr, "Orvane: the controller simulator could not be started: %s\n", qPrintable(error));
         else if (plan.startSimulator)
             simulatorPort = plan.port;
@@ -47,10 +59,13 @@ int main(int argc, char** argv)
     orvane::remote::RoutedMessages messages;
     // Remote reads report the journal's position trust; it goes after the window.
     std::optional<orvane::remote::JournalTrust> trust;
-    orvane::FrmMain window(orvane::settingsFilePath(folder), &messages);
+    orvane::FrmMain window(settingsFile, &messages);
+    window.BrellRun1()->setFileFolder(places.componentFolder());
+    unwritable.removeDuplicates();
+    window.setStorageProblems(unwritable);
     orvane::attachDryRun(window);
     auto* remote = new orvane::remote::RemoteControl(window, messages);
-    orvane::attachJournal(window, folder);
+    orvane::attachJournal(window, places.application.configFolder, places.application.stateFolder);
     trust.emplace(orvane::journalOf(window)->trust(), [&window] {
         const tarnix::BrellRun& component = *window.BrellRun1();
         return component.blnConnectStatus() ? int(component.intCurrentPort()) : 0;

@@ -5,6 +5,7 @@
 #include "bilingual.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orvane {
 
@@ -60,6 +61,8 @@ inline constexpr TextPair kStopProjectFirst{u"Pleas stop the project firstly.", 
 
 // Status bar.
 QString simulatorInUse(int port, bool inEnglish);
+// Places the application cannot write (each "path: the system's reason").
+QString cannotWrite(const QStringList& problems, bool inEnglish);
 
 } // namespace texts
 } // namespace orvane

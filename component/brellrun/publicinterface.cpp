@@ -5,6 +5,7 @@
 #include "brellrun_p.h"
 
 #include "componenttesting.h"
+#include "logic/link/serialportmap.h"
 #include "version.h"
 
 #include <cmath>
@@ -17,6 +18,12 @@ bool BrellRun::blnBusyStatus() const { return d->controller->blnBusyStatus(); }
 std::int16_t BrellRun::intCurrentPort() const { return d->controller->intCurrentPort(); }
 std::int16_t BrellRun::intSpeed() const { return d->controller->intSpeed(); }
 QString BrellRun::strEdition() const { return QStringLiteral(TARNIX_EDITION); }
+
+void BrellRun::setFileFolder(const QString& folder)
+{
+    d->controller->setFilePlaces(folder.isEmpty() ? defaultComponentPlaces() : FilePlaces::inFolder(folder));
+}
+QString BrellRun::fileFolder() const { return d->controller->filePlaces().configFolder; }
 
 double BrellRun::dblTravel(std::int16_t Index) const { return d->controller->axisField(Index, &AxisRecord::dblTravel); }
 double BrellRun::dblMinDisplace(std::int16_t Index) const

@@ -45,7 +45,9 @@ JournalWindow::JournalWindow(FrmMain& window, const Setup& setup)
     , m_window(window)
     , m_device(std::make_unique<ComponentDevice>(*window.BrellRun1()))
     , m_journal(std::make_unique<MotionJournal>(
-          *m_device, MotionJournal::Places{QDir(setup.folder).filePath(kLogFolder), QDir(setup.folder).filePath(kTrustFile)}))
+          *m_device,
+          MotionJournal::Places{QDir(setup.stateFolder.isEmpty() ? setup.folder : setup.stateFolder).filePath(kLogFolder),
+                                QDir(setup.folder).filePath(kTrustFile)}))
     , m_ownDialogs(setup.dialogs ? nullptr : std::make_unique<autorun::QtFileDialogs>(&window))
     , m_dialogs(setup.dialogs ? setup.dialogs : m_ownDialogs.get())
 {

@@ -36,6 +36,7 @@ public:
         QString folder;                   // the application's folder: logs/ and PositionTrust.ini
         autorun::FileDialogs* dialogs = nullptr; // not owned; null shows Qt's dialogs
         ReconnectPolicy::Timing reconnect{};
+        QString stateFolder = {};         // logs/ here instead, when given
     };
 
     // A child of the window.

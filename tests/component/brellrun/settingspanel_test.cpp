@@ -53,7 +53,7 @@ protected:
     {
         showActive(component);
         channel = installScriptedController();
-        setComponentFolder(folder.path());
+        component.setFileFolder(folder.path());
     }
 
     QString file() const { return QDir(folder.path()).filePath(QStringLiteral("BrellParameter3.ini")); }
