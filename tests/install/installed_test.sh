@@ -157,7 +157,7 @@ with orvane.connect() as station:
     assert x.read().steps == before + 400
     station.release_control()
 EOF
-journal_has_move() { grep -qs '"source":"script' "$XDG_STATE_HOME"/orvane/logs/motion-*.jsonl; }
+journal_has_move() { grep -qs '"requested":400,' "$XDG_STATE_HOME"/orvane/logs/motion-*.jsonl; }
 wait_until 30 "the move is not in the journal under $XDG_STATE_HOME/orvane/logs" journal_has_move
 grep -q '^COM9=/dev/orvane-lab-port' "$XDG_CONFIG_HOME/tarnix/SerialPorts.ini" ||
     fail "the administrator's port map was not copied to the user's"
@@ -220,7 +220,7 @@ with orvane.connect() as station:
     assert station.axis("X").move_by(400, "step").wait(60).success
     station.release_control()
 EOF
-portable_journal() { grep -qs '"source":"script' "$portable"/logs/motion-*.jsonl; }
+portable_journal() { grep -qs '"requested":400,' "$portable"/logs/motion-*.jsonl; }
 wait_until 30 "the portable program's journal is not beside it" portable_journal
 stop_orvane
 for file in Info.ini SerialPorts.ini BrellParameter1.ini; do
