@@ -538,6 +538,7 @@ TEST_F(ManualPanelTest, OnlyTheLeftMouseButtonJogsAndTheKeyboardNever)
 TEST_F(ManualPanelTest, DeletingTheComponentDuringAJogEndsItQuietly)
 {
     auto* doomed = new BrellRun;
+    doomed->setFileFolder(folder.path());
     doomed->setMessagePresenter(&presenter);
     auto owned = std::make_unique<ScriptedChannel>();
     owned->answerAsIdleController();

@@ -620,6 +620,7 @@ TEST_F(SettingsPanelTest, AnUnwritableFileIsToldOnceAndTheRecordKeepsTheValues)
 TEST_F(SettingsPanelTest, DeletingTheComponentWhileExitReconnectsEndsQuietly)
 {
     auto* doomed = new BrellRun;
+    doomed->setFileFolder(folder.path());
     doomed->setMessagePresenter(&presenter);
     showActive(*doomed);
     auto owned = std::make_unique<ScriptedChannel>();

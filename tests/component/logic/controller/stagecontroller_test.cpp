@@ -214,6 +214,7 @@ TEST_F(StageControllerTest, ConnectionErrorsNameTheCauseInTheLanguageInForce)
     ASSERT_TRUE(WriteIniValue(section, portMapKey(8), plain.fileName(), map));
     ASSERT_TRUE(WriteIniValue(section, portMapKey(9), QStringLiteral("/dev/no-such-serial-device"), map));
     ControllerLink holder; // another program holding the simulator's device
+    holder.channel().setFilePlaces(c->filePlaces());
     ASSERT_TRUE(holder.open(kPort));
 
     struct Case {
