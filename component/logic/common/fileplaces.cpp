@@ -86,7 +86,7 @@ QString FilePlaces::writePath(const QString& fileName, QString* problem) const
     if (QFileInfo::exists(own))
         return own;
     std::error_code error;
-    std::filesystem::create_directories(configFolder.toStdString(), error);
+    std::filesystem::create_directories(QFile::encodeName(configFolder).toStdString(), error);
     if (error) {
         if (problem)
             *problem = configFolder + QStringLiteral(": ") + QString::fromLocal8Bit(error.message());
