@@ -17,7 +17,7 @@ bool startSimulator(testing::SimulatorProcess& simulator)
 
 bool openLink(const testing::SimulatorProcess& simulator, ControllerLink& link)
 {
-    setComponentFolder(simulator.folder());
+    link.channel().setFilePlaces(FilePlaces::inFolder(simulator.folder()));
     if (link.open(simulator.portNumber()))
         return true;
     std::fprintf(stderr, "link: cannot open serial port %d (%s)\n", simulator.portNumber(),

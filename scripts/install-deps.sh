@@ -9,6 +9,8 @@ packages=(
     fonts-liberation2 fonts-arphic-uming fonts-noto-cjk
     xvfb xdotool
     python3 python3-pytest ccache
+    # the Debian packages (scripts/package.sh) and their test
+    dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

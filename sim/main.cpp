@@ -165,12 +165,27 @@ void serve(PseudoTerminal& terminal, ControllerModel& model, ControllerLine& lin
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRELLSIM_VERSION));
+    // The component's files: beside the simulator when it is portable, the
+    // user's component folder when installed, or the folder given.
+    const tarnix::FilePlaces defaultPlaces = tarnix::FilePlaces::forProgram(
+        QCoreApplication::applicationDirPath(), QString::fromLatin1(tarnix::kComponentParty));
     QString message;
     bool helpOnly = false;
-    const auto options = parseOptions(application.arguments(), QCoreApplication::applicationDirPath(), &message, &helpOnly);
+    const auto options = parseOptions(application.arguments(), defaultPlaces.configFolder, &message, &helpOnly);
     if (!options) {
         std::fprintf(helpOnly ? stdout : stderr, "%s\n", qPrintable(message));
         return helpOnly ? 0 : 2;
+    }
+    const tarnix::FilePlaces places =
+        options->folderGiven ? tarnix::FilePlaces::inFolder(options->folder) : defaultPlaces;
+    if (options->port != 0 || options->demoParameters) {
+        // The folder made, and a port map shared by the system copied to the
+        // user's folder before the entry goes in.
+        if (places.writePath(QLatin1String(tarnix::kPortMapFileName), &message).isEmpty()) {
+            std::fprintf(stderr, "cannot write the port map: %s\n", qPrintable(message));
+            return 1;
+        }
     }
 
     ControllerModel model(options->timeScale);
@@ -188,7 +203,8 @@ int main(int argc, char* argv[])
 
     if (options->demoParameters) {
         const QString file = tarnix::parameterFilePath(options->folder, options->port);
-        if (!QFileInfo::exists(file) && !tarnix::writeDemoParameterFile(options->folder, options->port)) {
+        if (!QFileInfo::exists(places.readPath(tarnix::parameterFileName(options->port)))
+            && !tarnix::writeDemoParameterFile(options->folder, options->port)) {
             std::fprintf(stderr, "cannot write the demo parameter file %s\n", qPrintable(file));
             return 1;
         }

@@ -1,6 +1,9 @@
 #include "simoptions.h"
 
+#include "fileplaces.h"
+
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace brellsim {
 
@@ -35,9 +38,14 @@ std::optional<SimOptions> parseOptions(
     parser.setApplicationDescription(QStringLiteral(
         "Plays the six-axis stepper controller on a pseudo-terminal. Prints \"DEVICE <path>\" once ready."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Register the device as serial port <n>."), QStringLiteral("n"));
     const QCommandLineOption folder(QStringLiteral("folder"),
-        QStringLiteral("Folder of SerialPorts.ini (default: the simulator's own folder)."), QStringLiteral("dir"), defaultFolder);
+        QStringLiteral("Folder of SerialPorts.ini and the parameter files (default: the simulator's own folder when it "
+                       "holds %1, else the component's folder of the user, $XDG_CONFIG_HOME/tarnix, where a file "
+                       "the user has not got yet is taken from $XDG_CONFIG_DIRS/tarnix).")
+            .arg(QString::fromLatin1(tarnix::kPortableMarkerName)),
+        QStringLiteral("dir"), defaultFolder);
     const QCommandLineOption timeScale(QStringLiteral("time-scale"), QStringLiteral("Run motions <f> times faster."), QStringLiteral("f"), QStringLiteral("1"));
     const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Pace both directions of the line at the 9600-baud character time."));
     const QCommandLineOption fault(QStringLiteral("fault"),
@@ -66,6 +74,13 @@ std::optional<SimOptions> parseOptions(
         *message = parser.helpText();
         return std::nullopt;
     }
+    if (parser.isSet(QStringLiteral("version"))) {
+        *helpOnly = true;
+        *message = QStringLiteral("brellsim %1\nQt %2 (built with %3)")
+                       .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()),
+                            QStringLiteral(QT_VERSION_STR));
+        return std::nullopt;
+    }
 
     SimOptions options;
     bool ok = true;
@@ -75,6 +90,7 @@ std::optional<SimOptions> parseOptions(
             return fail(QStringLiteral("bad port number"));
     }
     options.folder = parser.value(folder);
+    options.folderGiven = parser.isSet(folder);
     options.timeScale = parser.value(timeScale).toDouble(&ok);
     if (!ok || options.timeScale <= 0)
         return fail(QStringLiteral("bad time scale"));

@@ -15,6 +15,7 @@ namespace brellsim {
 struct SimOptions {
     int port = 0;        // registered as this serial port number when not 0
     QString folder;      // where SerialPorts.ini is written
+    bool folderGiven = false; // by --folder, not the default
     double timeScale = 1.0;
     bool paced = false;  // both directions at the 9600-baud character time
     FaultMode fault;

@@ -114,6 +114,10 @@ FrmMain::FrmMain(const QString& settingsFile, tarnix::MessagePresenter* presente
     m_status = new QLabel(bar);
     m_status->setObjectName(QStringLiteral("StatusText"));
     bar->addWidget(m_status, 1);
+    m_storageProblem = new QLabel(bar);
+    m_storageProblem->setObjectName(QStringLiteral("StorageProblem"));
+    m_storageProblem->hide();
+    bar->addPermanentWidget(m_storageProblem);
     setStatusBar(bar);
     // The language routine gives the window itself a typeface, which its
     // children take unless they have their own: the menu, the toolbar and
@@ -344,6 +348,8 @@ void FrmMain::setSimulatorPort(int port)
 void FrmMain::refreshStatus()
 {
     const bool inEnglish = english();
+    if (!m_storageProblems.isEmpty())
+        m_storageProblem->setText(texts::cannotWrite(m_storageProblems, inEnglish));
     if (m_component->blnConnectStatus()) {
         const bool simulated = m_simulatorPort != 0 && m_component->intCurrentPort() == m_simulatorPort;
         m_status->setText(simulated ? texts::simulatorInUse(m_simulatorPort, inEnglish) : QString());
@@ -357,6 +363,13 @@ void FrmMain::refreshStatus()
 QString FrmMain::statusText() const { return m_status->text(); }
 
 void FrmMain::setStatusText(const QString& text) { m_status->setText(text); }
+
+void FrmMain::setStorageProblems(const QStringList& problems)
+{
+    m_storageProblems = problems;
+    m_storageProblem->setVisible(!problems.isEmpty());
+    refreshStatus();
+}
 
 void FrmMain::showLinkLost()
 {

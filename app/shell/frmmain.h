@@ -79,6 +79,10 @@ public:
     // Info.ini stay.
     void showLinkLost();
     void setStatusText(const QString& text);
+    // Places the application cannot write (each "path: the system's
+    // reason"), said in the status bar beside its other text for as long as
+    // the window is open, in the language in force.
+    void setStorageProblems(const QStringList& problems);
 
 signals:
     // The language routine has rewritten the window's captions: additions
@@ -126,6 +130,8 @@ private:
     QWidget* m_strip = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_storageProblem = nullptr;
+    QStringList m_storageProblems;
     CoolToolBar* m_manualPanel = nullptr;
     CoolToolBar* m_autoRunPanel = nullptr;
     tarnix::BrellRun* m_component = nullptr;

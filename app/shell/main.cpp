@@ -1,7 +1,7 @@
 // Orvane: the motion-control application. It hosts the component
 // "Tarnix.BrellRun" from libTarnix in its folder.
 //
-// Usage: Orvane [--demo] [--remote] [--port N] [--remote-socket PATH]
+// Usage: Orvane [--demo] [--remote] [--port N] [--remote-socket PATH] | --help | --version | --paths
 //   --demo    try it without a controller: when no controller is configured for
 //             the port (the saved one, port 1 when none is saved), start the
 //             controller simulator on that port for as long as the application runs.
@@ -9,8 +9,11 @@
 //             scripts of this user drive the application through the socket
 //             $XDG_RUNTIME_DIR/orvane/control.sock.
 //   --port N, --remote-socket PATH: shell/startoptions.h.
+// Where its files live is decided here, once (shell/programplaces.h).
 
 #include "shell/frmmain.h"
+#include "shell/programinfo.h"
+#include "shell/programplaces.h"
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
 #include "shell/startoptions.h"
@@ -22,6 +25,7 @@
 #include "journaltrust.h"
 #include "remoteapplication.h"
 #include "remotecontrol.h"
+#include "remoteserver.h"
 #include "routedmessages.h"
 
 #include <tarnix/brellrun.h>
@@ -31,11 +35,18 @@
 
 int main(int argc, char** argv)
 {
+    if (orvane::asksForInformation(argc, argv)) {
+        // Answered without a window, so without a display too.
+        const QCoreApplication information(argc, argv);
+        return orvane::answerInformation(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(),
+                                         orvane::remote::RemoteServer::kProtocol);
+    }
     orvane::remote::RemoteApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    const QString folder = QApplication::applicationDirPath();
-    const bool english =
-        orvane::isEnglish(orvane::LoadSettings(orvane::settingsFilePath(folder)).intAppLanguage);
+    const orvane::ProgramPlaces places = orvane::ProgramPlaces::of(QApplication::applicationDirPath());
+    QStringList unwritable = places.writeProblems();
+    const QString settingsFile = places.settingsFile(&unwritable);
+    const bool english = orvane::isEnglish(orvane::LoadSettings(settingsFile).intAppLanguage);
     const orvane::StartOptions options = orvane::parseStartOptions(QApplication::arguments(), english);
     if (!options.problem.isEmpty()) {
         std::fprintf(stderr, "Orvane: %s\n", qPrintable(options.problem));
@@ -45,9 +56,9 @@ int main(int argc, char** argv)
     orvane::SimulatorChild simulator;
     int simulatorPort = 0;
     if (options.demo) {
-        const orvane::DemoPlan plan = orvane::planDemo(folder, options.port);
+        const orvane::DemoPlan plan = orvane::planDemo(settingsFile, places.component, options.port);
         QString error;
-        if (!orvane::prepareDemo(plan, folder, simulator, &error))
+        if (!orvane::prepareDemo(plan, settingsFile, places, simulator, &error))
             std::fprintf(stderr, "Orvane: the controller simulator could not be started: %s\n", qPrintable(error));
         else if (plan.startSimulator)
             simulatorPort = plan.port;
@@ -59,10 +70,13 @@ int main(int argc, char** argv)
     std::optional<orvane::remote::JournalTrust> trust;
     // ... and the link's state and a script's connection from its reconnection.
     std::optional<orvane::remote::JournalStation> station;
-    orvane::FrmMain window(orvane::settingsFilePath(folder), &messages);
+    orvane::FrmMain window(settingsFile, &messages);
+    window.BrellRun1()->setFileFolder(places.componentFolder());
+    unwritable.removeDuplicates();
+    window.setStorageProblems(unwritable);
     orvane::attachDryRun(window);
     auto* remote = new orvane::remote::RemoteControl(window, messages);
-    orvane::attachJournal(window, folder);
+    orvane::attachJournal(window, places.application.configFolder, places.application.stateFolder);
     trust.emplace(orvane::journalOf(window)->trust(), [&window] {
         const tarnix::BrellRun& component = *window.BrellRun1();
         return component.blnConnectStatus() ? int(component.intCurrentPort()) : 0;

@@ -25,7 +25,7 @@ std::optional<std::int16_t> readWhole16(const QString& section, const QString& k
 
 } // namespace
 
-QString settingsFilePath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("Info.ini")); }
+QString settingsFilePath(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(kSettingsFileName)); }
 
 ShellSettings LoadSettings(const QString& filePath)
 {

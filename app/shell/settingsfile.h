@@ -15,6 +15,8 @@ struct ShellSettings {
     std::int16_t intComPort = 0;     // 1 to 16 when a connection ever succeeded
 };
 
+inline constexpr auto kSettingsFileName = "Info.ini";
+
 // "Info.ini" in the folder.
 QString settingsFilePath(const QString& folder);
 

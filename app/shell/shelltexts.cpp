@@ -23,4 +23,11 @@ QString simulatorInUse(int port, bool inEnglish)
                      : QStringLiteral("正在使用控制器模拟程序（串口 %1 未配置控制器）。").arg(port);
 }
 
+QString cannotWrite(const QStringList& problems, bool inEnglish)
+{
+    const QString places = problems.join(QStringLiteral("; "));
+    return inEnglish ? QStringLiteral("Cannot write %1. What belongs there is not kept.").arg(places)
+                     : QStringLiteral("无法写入 %1，应保存在那里的内容不会被保留。").arg(places);
+}
+
 } // namespace orvane::texts

@@ -5,6 +5,7 @@
 #include "bilingual.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orvane {
 
@@ -65,6 +66,8 @@ inline constexpr TextPair kOptionBadPort{u"--port takes a serial port number fro
 
 // Status bar.
 QString simulatorInUse(int port, bool inEnglish);
+// Places the application cannot write (each "path: the system's reason").
+QString cannotWrite(const QStringList& problems, bool inEnglish);
 
 } // namespace texts
 } // namespace orvane

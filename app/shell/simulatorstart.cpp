@@ -23,10 +23,10 @@ std::optional<std::int16_t> whole16(const QString& text)
 
 } // namespace
 
-bool portIsConfigured(const QString& folder, int port)
+bool portIsConfigured(const tarnix::FilePlaces& component, int port)
 {
     const QString device = tarnix::ReadIniValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port),
-                                                 QDir(folder).filePath(QStringLiteral("SerialPorts.ini")))
+                                                 component.readPath(QStringLiteral("SerialPorts.ini")))
                                .trimmed();
     if (device.isEmpty() || device.startsWith(QStringLiteral("/dev/pts/")))
         return false;
@@ -35,8 +35,13 @@ bool portIsConfigured(const QString& folder, int port)
 
 DemoPlan planDemo(const QString& folder, int portForThisRun)
 {
+    return planDemo(settingsFilePath(folder), tarnix::FilePlaces::inFolder(folder));
+}
+
+DemoPlan planDemo(const QString& settingsFile, const tarnix::FilePlaces& component)
+{
     DemoPlan plan;
-    const ShellSettings saved = LoadSettings(settingsFilePath(folder));
+    const ShellSettings saved = LoadSettings(settingsFile);
     if (portForThisRun >= 1 && portForThisRun <= kHighestPort) {
         plan.port = portForThisRun;
     } else if (saved.intComPort >= 1 && saved.intComPort <= kHighestPort) {
@@ -44,11 +49,12 @@ DemoPlan planDemo(const QString& folder, int portForThisRun)
     } else {
         plan.writeSettings = true;
         const auto language = whole16(tarnix::ReadIniValue(QStringLiteral("Set Language"), QStringLiteral("Language"),
-                                                           settingsFilePath(folder)));
+                                                           settingsFile));
         plan.language = language.value_or(1);
     }
-    plan.startSimulator = !portIsConfigured(folder, plan.port);
-    plan.writeParameters = plan.startSimulator && !QFileInfo::exists(tarnix::parameterFilePath(folder, plan.port));
+    plan.startSimulator = !portIsConfigured(component, plan.port);
+    plan.writeParameters =
+        plan.startSimulator && !QFileInfo::exists(component.readPath(tarnix::parameterFileName(plan.port)));
     return plan;
 }
 
@@ -90,15 +96,21 @@ void SimulatorChild::stop()
     }
 }
 
-bool prepareDemo(const DemoPlan& plan, const QString& folder, SimulatorChild& simulator, QString* error)
+bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const ProgramPlaces& places,
+                 SimulatorChild& simulator, QString* error)
 {
     if (plan.writeSettings)
-        SaveSettings(settingsFilePath(folder), {std::int16_t(plan.language), std::int16_t(plan.port)});
+        SaveSettings(settingsFile, {std::int16_t(plan.language), std::int16_t(plan.port)});
     if (!plan.startSimulator)
         return true;
+    // The port map and the parameter file are written where the component
+    // reads them; a shared port map is copied to the user's folder first.
+    const QString folder = places.component.configFolder;
+    if (places.component.writePath(QStringLiteral("SerialPorts.ini"), error).isEmpty())
+        return false;
     if (plan.writeParameters)
         writeDemoParameterFile(folder, plan.port);
-    return simulator.start(QDir(folder).filePath(QStringLiteral("brellsim")), plan.port, folder, error);
+    return simulator.start(places.simulatorProgram(), plan.port, folder, error);
 }
 
 } // namespace orvane

@@ -6,6 +6,8 @@
 // demo parameter file is written for that port when it has none yet.
 
 #include "demoparameterfile.h"
+#include "fileplaces.h"
+#include "shell/programplaces.h"
 
 #include <QProcess>
 #include <QString>
@@ -20,13 +22,19 @@ struct DemoPlan {
     bool writeParameters = false; // ... and the port has no parameter file yet
 };
 
-// A port counts as configured when SerialPorts.ini of the folder maps it to a
-// device that exists and is no pseudo-terminal (those are left behind by
-// simulators).
-bool portIsConfigured(const QString& folder, int port);
+// A port counts as configured when the component's SerialPorts.ini maps it
+// to a device that exists and is no pseudo-terminal (those are left behind
+// by simulators).
+bool portIsConfigured(const tarnix::FilePlaces& component, int port);
+inline bool portIsConfigured(const QString& folder, int port)
+{
+    return portIsConfigured(tarnix::FilePlaces::inFolder(folder), port);
+}
 
-// What the demo start does in the folder, from its files; `portForThisRun`
-// (--port) replaces the saved port and leaves Info.ini as it is.
+// What the demo start does, from the settings file and the component's files;
+// `portForThisRun` (--port) replaces the saved port and leaves Info.ini as it is.
+DemoPlan planDemo(const QString& settingsFile, const tarnix::FilePlaces& component, int portForThisRun = 0);
+// ... with every file in one folder.
 DemoPlan planDemo(const QString& folder, int portForThisRun = 0);
 
 // The demo parameter file of the port (demoparameterfile.h).
@@ -52,8 +60,10 @@ private:
     QProcess m_process;
 };
 
-// Carries out the plan: Info.ini, the simulator, the parameter file. Returns
-// false with the reason when the simulator could not be started.
-bool prepareDemo(const DemoPlan& plan, const QString& folder, SimulatorChild& simulator, QString* error = nullptr);
+// Carries out the plan: Info.ini, the simulator (registered, and its demo
+// parameter file written, among the component's files). Returns false with
+// the reason when the simulator could not be started.
+bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const ProgramPlaces& places,
+                 SimulatorChild& simulator, QString* error = nullptr);
 
 } // namespace orvane

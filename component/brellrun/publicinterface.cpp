@@ -19,6 +19,12 @@ std::int16_t BrellRun::intCurrentPort() const { return d->controller->intCurrent
 std::int16_t BrellRun::intSpeed() const { return d->controller->intSpeed(); }
 QString BrellRun::strEdition() const { return QStringLiteral(TARNIX_EDITION); }
 
+void BrellRun::setFileFolder(const QString& folder)
+{
+    d->controller->setFilePlaces(folder.isEmpty() ? defaultComponentPlaces() : FilePlaces::inFolder(folder));
+}
+QString BrellRun::fileFolder() const { return d->controller->filePlaces().configFolder; }
+
 double BrellRun::dblTravel(std::int16_t Index) const { return d->controller->axisField(Index, &AxisRecord::dblTravel); }
 double BrellRun::dblMinDisplace(std::int16_t Index) const
 {
@@ -92,8 +98,9 @@ QString BrellRun::lastConnectionError() const { return d->controller->lastConnec
 
 BrellRun::PortDevice BrellRun::portDevice(std::int16_t port)
 {
-    const QString mapped = mappedDevicePath(port);
-    return mapped.isEmpty() ? PortDevice{devicePathForPort(port), false} : PortDevice{mapped, true};
+    const FilePlaces& places = d->controller->filePlaces();
+    const QString mapped = mappedDevicePath(port, places);
+    return mapped.isEmpty() ? PortDevice{devicePathForPort(port, places), false} : PortDevice{mapped, true};
 }
 
 namespace {

@@ -54,6 +54,7 @@ class Station:
         library = [p for p in glob.glob(os.path.join(os.path.dirname(orvane_path), "libTarnix.so.*"))
                    if re.search(r"libTarnix\.so\.\d+$", p)]
         shutil.copy2(library[0], folder / os.path.basename(library[0]))
+        (folder / "Orvane.portable").touch()  # the copy keeps its files beside it
         (folder / "Info.ini").write_text(_ini({"Set Language": {"Language": language}, "Port": {"Com": PORT}}))
         (folder / f"BrellParameter{PORT}.ini").write_text(_ini(PARAMETERS))
 

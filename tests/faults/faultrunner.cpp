@@ -128,13 +128,11 @@ class CellRun {
 public:
     explicit CellRun(const Cell& cell) : m_cell(cell)
     {
-        setComponentFolder(m_folder.path());
+        m_component.setFileFolder(m_folder.path());
         QFile::copy(parameterFileTemplate(), parameterFilePath(m_folder.path(), kPort));
         m_component.setMessagePresenter(&m_presenter);
         m_component.setLinkTimeouts(cell.timeouts);
     }
-    ~CellRun() { setComponentFolder({}); }
-
     Observation run()
     {
         Observation seen;
@@ -186,6 +184,7 @@ private:
         if (!m_faulty)
             return false;
         auto channel = std::make_unique<QSerialChannel>();
+        channel->setFilePlaces(FilePlaces::inFolder(m_folder.path()));
         OpenFailure failure;
         if (!channel->open(kFaultPort, &failure)) {
             *error = QStringLiteral("cannot open the faulty controller's port: ") + describeOpenFailure(failure, true);

@@ -89,7 +89,7 @@ protected:
         showActive(component);
         channel = installScriptedController();
         channel->onUnscripted = [this](const QByteArray& command) { channel->deliver(command + "\rOK\n"); };
-        setComponentFolder(folder.path());
+        component.setFileFolder(folder.path());
     }
 
     // Writes the parameter file of the axes; later calls put its first bytes back.

@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         channel = installScriptedController();
-        setComponentFolder(folder.path());
+        component.setFileFolder(folder.path());
     }
     QString file() const { return QDir(folder.path()).filePath(QStringLiteral("BrellParameter3.ini")); }
 

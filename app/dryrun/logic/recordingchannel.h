@@ -14,6 +14,7 @@ public:
 
     bool open(int portNumber, tarnix::OpenFailure* failure) override { return m_port.open(portNumber, failure); }
     void close() override { m_port.close(); }
+    void setFilePlaces(const tarnix::FilePlaces& places) override { m_port.setFilePlaces(places); }
     bool isOpen() const override { return m_port.isOpen(); }
     bool write(const QByteArray& bytes) override { return m_port.write(bytes); }
     QByteArray readAll() override;

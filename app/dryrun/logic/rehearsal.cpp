@@ -7,7 +7,6 @@
 #include "autorunengine.h"
 #include "numbertext.h"
 
-#include "logic/link/serialportmap.h"
 #include "logic/controller/stagecontroller.h"
 
 #include <QScopeGuard>
@@ -24,22 +23,6 @@ namespace {
 
 // The rehearsal's simulator is this port of the rehearsal's folder.
 constexpr int kRehearsalPort = 1;
-
-// The rehearsal's own copy of the component's sequences looks for its port
-// map in the rehearsal's folder while it runs.
-class ComponentFolderScope {
-public:
-    explicit ComponentFolderScope(const QString& folder) : m_before(tarnix::componentFolder())
-    {
-        tarnix::setComponentFolder(folder);
-    }
-    ~ComponentFolderScope() { tarnix::setComponentFolder(m_before); }
-    ComponentFolderScope(const ComponentFolderScope&) = delete;
-    ComponentFolderScope& operator=(const ComponentFolderScope&) = delete;
-
-private:
-    QString m_before;
-};
 
 // The panel of a rehearsal: the project passed its check already; what the
 // engine shows tells where the run is.
@@ -155,7 +138,6 @@ RehearsalOutcome Rehearsal::run(const RehearsalSetup& setup)
         outcome.notStartedReason = folder.errorString();
         return finishedOutcome();
     }
-    const ComponentFolderScope folderScope(folder.path());
     SimulatorChild simulator;
     const QStringList options = QStringList{QStringLiteral("--time-scale"), QString::number(setup.timeScale, 'g', 17)}
                                 + simulatorOptions(setup.device);
@@ -164,6 +146,8 @@ RehearsalOutcome Rehearsal::run(const RehearsalSetup& setup)
 
     auto channel = std::make_unique<RecordingChannel>();
     RecordingChannel& port = *channel;
+    // The rehearsal's port map lies in its own folder.
+    port.setFilePlaces(tarnix::FilePlaces::inFolder(folder.path()));
     tarnix::OpenFailure failure;
     if (!port.open(kRehearsalPort, &failure)) {
         outcome.notStartedReason = tarnix::describeOpenFailure(failure, true);

@@ -6,9 +6,11 @@
 
 namespace orvane {
 
-void attachJournal(FrmMain& window, const QString& folder)
+void attachJournal(FrmMain& window, const QString& folder, const QString& stateFolder)
 {
-    new journal::JournalWindow(window, {folder}); // a child of the window
+    journal::JournalWindow::Setup setup{folder};
+    setup.stateFolder = stateFolder;
+    new journal::JournalWindow(window, setup); // a child of the window
 }
 
 namespace {

@@ -12,9 +12,10 @@ class MotionJournal;
 class Reconnection;
 } // namespace journal
 
-// Once the window is built, before its start-up runs; `folder` is the
-// application's folder. The journal lives as long as the window.
-void attachJournal(FrmMain& window, const QString& folder);
+// Once the window is built, before its start-up runs; `folder` holds the
+// application's settings (PositionTrust.ini), `stateFolder` its records
+// (logs/). The journal lives as long as the window.
+void attachJournal(FrmMain& window, const QString& folder, const QString& stateFolder);
 
 // The journal of a window it was attached to (null otherwise): the log, the
 // plot's data and the position trust that other parts read.

@@ -41,7 +41,7 @@ const QString kTrustFile = QStringLiteral("PositionTrust.ini");
 MotionJournal::Places journalPlaces(const JournalWindow::Setup& setup)
 {
     MotionJournal::Places places;
-    places.logFolder = QDir(setup.folder).filePath(kLogFolder);
+    places.logFolder = QDir(setup.stateFolder.isEmpty() ? setup.folder : setup.stateFolder).filePath(kLogFolder);
     places.trustFile = QDir(setup.folder).filePath(kTrustFile);
     places.reader = setup.logReader;
     return places;

@@ -37,6 +37,7 @@ public:
         autorun::FileDialogs* dialogs = nullptr; // not owned; null shows Qt's dialogs
         ReconnectPolicy::Timing reconnect{};
         MotionJournal::Reader logReader{}; // empty: the log files are read as they are
+        QString stateFolder = {};         // logs/ here instead, when given
     };
 
     // A child of the window.

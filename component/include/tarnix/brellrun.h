@@ -120,6 +120,16 @@ public:
     // project or a script says so before its calls.
     void setMotionSource(const QString& source);
     QString motionSource() const;
+    // Files. The folder of the port map SerialPorts.ini and the parameter
+    // files BrellParameter<n>.ini. Empty (the default): beside the library
+    // when the marker file "Orvane.portable" lies there; otherwise the
+    // user's $XDG_CONFIG_HOME/tarnix (~/.config/tarnix), where a file the
+    // user has not got yet is read from $XDG_CONFIG_DIRS/tarnix
+    // (/etc/xdg/tarnix) and copied there at its first change. A folder set
+    // here holds every file. Takes effect from the next PortOpen.
+    void setFileFolder(const QString& folder);
+    // The folder the component writes its files to.
+    QString fileFolder() const;
 
     struct Private;
 

@@ -14,7 +14,7 @@ bool StageController::applyAxisSettings(int axis, const AxisSettings& settings)
     storeAxisSettings(record, settings);
     // The minimum displacement is not recomputed: leaving the settings
     // reconnects, and the connection reloads every record.
-    const bool written = writeAxisFields(record, axis, parameterFile());
+    const bool written = writeAxisFields(record, axis, parameterFileForWrite());
     qCDebug(lcController) << "settings of axis" << axis << "applied: stage type" << record.intObjectType << "unit"
                           << record.intRunUnit << (written ? "written to" : "not written to") << parameterFile();
     return written;

@@ -187,7 +187,7 @@ void StageController::RecordHistoryValue(std::int16_t Index, QStringView listNam
     const HistoryChange change = recordInHistory(entries, value);
     entries = change.entries;
     emit historyRecorded(Index, listName.toString());
-    if (!writeHistoryChange(listName, Index, change.shifted, value, parameterFile()))
+    if (!writeHistoryChange(listName, Index, change.shifted, value, parameterFileForWrite()))
         show(MessageId::ParametersNotSaved);
 }
 
@@ -232,7 +232,7 @@ void StageController::storeReferenceZero(std::int16_t Index, std::int32_t zeroSt
     // count from the new reference zero.
     m_axes[std::size_t(Index)].lngZeroPos = zeroSteps;
     qCDebug(lcController) << "reference zero of axis" << Index << "now" << zeroSteps;
-    if (!writeReferenceZero(zeroSteps, Index, parameterFile()))
+    if (!writeReferenceZero(zeroSteps, Index, parameterFileForWrite()))
         show(MessageId::ParametersNotSaved);
 }
 

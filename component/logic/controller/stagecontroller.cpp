@@ -11,7 +11,8 @@
 
 namespace tarnix {
 
-StageController::StageController(std::unique_ptr<SerialChannel> channel) : m_link(std::move(channel))
+StageController::StageController(std::unique_ptr<SerialChannel> channel)
+    : m_places(defaultComponentPlaces()), m_link(std::move(channel))
 {
     m_animation.setTimerType(Qt::PreciseTimer);
     connect(&m_animation, &QTimer::timeout, this, &StageController::animationTick);
@@ -102,7 +103,28 @@ QString StageController::lastConnectionError() const
     return m_connectionFailure ? describeOpenFailure(*m_connectionFailure, english()) : QString();
 }
 
-QString StageController::parameterFile() const { return parameterFilePath(componentFolder(), m_currentPort); }
+void StageController::setChannel(std::unique_ptr<SerialChannel> channel)
+{
+    channel->setFilePlaces(m_places);
+    m_link.setChannel(std::move(channel));
+}
+
+void StageController::setFilePlaces(const FilePlaces& places)
+{
+    m_places = places;
+    m_link.channel().setFilePlaces(places);
+}
+
+QString StageController::parameterFile() const { return m_places.readPath(parameterFileName(m_currentPort)); }
+
+QString StageController::parameterFileForWrite() const
+{
+    QString problem;
+    const QString file = m_places.writePath(parameterFileName(m_currentPort), &problem);
+    if (file.isEmpty())
+        qCWarning(lcController) << "the parameter file cannot be written:" << problem;
+    return file;
+}
 
 void StageController::PromptAxisSettings()
 {

@@ -142,8 +142,15 @@ public:
     QString motionSource() const { return m_motions.hostSource(); }
 
     void setLinkTimeouts(const LinkTimeouts& timeouts) { m_link.setTimeouts(timeouts); }
-    void setChannel(std::unique_ptr<SerialChannel> channel) { m_link.setChannel(std::move(channel)); }
+    void setChannel(std::unique_ptr<SerialChannel> channel);
+    // Where the port map and the parameter files live (serialportmap.h for
+    // the default); the channel is told too.
+    void setFilePlaces(const FilePlaces& places);
+    const FilePlaces& filePlaces() const { return m_places; }
+    // The port's parameter file to read, and to write (empty when its
+    // folder cannot be made; said on the warning channel).
     QString parameterFile() const;
+    QString parameterFileForWrite() const;
 
 signals:
     void connectionChanged(bool connected);
@@ -229,6 +236,7 @@ private:
                 {m_currentPort, m_speed, manual ? QString::fromLatin1(kManualSource) : QString(), m_link.waiting()}};
     }
 
+    FilePlaces m_places;
     ControllerLink m_link;
     std::array<AxisRecord, kAxisCount> m_axes{};
     std::array<HistoryEntries, kAxisCount> m_relativeHistory{};

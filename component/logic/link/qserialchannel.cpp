@@ -39,7 +39,7 @@ OpenFailure diagnose(int port, const QString& device, QSerialPort::SerialPortErr
 
 } // namespace
 
-QSerialChannel::QSerialChannel(QObject* parent) : SerialChannel(parent)
+QSerialChannel::QSerialChannel(QObject* parent) : SerialChannel(parent), m_places(defaultComponentPlaces())
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialChannel::dataArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &QSerialChannel::onError);
@@ -50,7 +50,7 @@ QSerialChannel::~QSerialChannel() { close(); }
 bool QSerialChannel::open(int portNumber, OpenFailure* failure)
 {
     close();
-    const QString device = devicePathForPort(portNumber);
+    const QString device = devicePathForPort(portNumber, m_places);
     // No file name holds a NUL: the serial port would cut the path there and
     // leave a lock file named after what comes before it.
     if (device.isEmpty() || device.contains(QChar(0))) {

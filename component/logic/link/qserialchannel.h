@@ -15,6 +15,7 @@ public:
 
     bool open(int portNumber, OpenFailure* failure) override;
     void close() override;
+    void setFilePlaces(const FilePlaces& places) override { m_places = places; }
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
@@ -23,6 +24,7 @@ private:
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
+    FilePlaces m_places;
 };
 
 } // namespace tarnix

@@ -5,6 +5,7 @@
 // the in-process doubles of the tests both stand behind this interface.
 
 #include "logic/link/openfailure.h"
+#include "fileplaces.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -22,6 +23,9 @@ public:
     // On failure returns false and says why in `failure` (when given).
     virtual bool open(int portNumber, OpenFailure* failure) = 0;
     virtual void close() = 0;
+    // Where the port map lives, for channels that look port numbers up in it
+    // (the machine's port); the others have no use for it.
+    virtual void setFilePlaces(const FilePlaces& places) { Q_UNUSED(places); }
     virtual bool isOpen() const = 0;
     // Writes all bytes; false when the port is closed or the write failed.
     virtual bool write(const QByteArray& bytes) = 0;

@@ -2,32 +2,13 @@
 
 #include "profilefile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <tuple>
-#include <dlfcn.h>
 
 namespace tarnix {
 namespace {
-
-QString& folderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-// Folder of the binary that holds this code: the component library, or the
-// program it is linked into.
-QString folderOfThisBinary()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&folderOfThisBinary), &info) == 0 || info.dli_fname == nullptr)
-        return QDir::currentPath();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
 
 int familyRank(const QString& name)
 {
@@ -42,19 +23,9 @@ int familyRank(const QString& name)
 
 } // namespace
 
-QString componentFolder()
+FilePlaces defaultComponentPlaces()
 {
-    return folderOverride().isEmpty() ? folderOfThisBinary() : folderOverride();
-}
-
-void setComponentFolder(const QString& folder) { folderOverride() = folder; }
-
-QString componentFilePath(const QString& fileName)
-{
-    QString folder = componentFolder();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + fileName;
+    return FilePlaces::forProgram(folderOfThisBinary(), QString::fromLatin1(kComponentParty));
 }
 
 QString portMapKey(int portNumber) { return QStringLiteral("COM") + QString::number(portNumber); }
@@ -86,16 +57,16 @@ QStringList defaultSerialDevices()
     return paths;
 }
 
-QString mappedDevicePath(int portNumber)
+QString mappedDevicePath(int portNumber, const FilePlaces& places)
 {
     return ReadIniValue(QString::fromLatin1(kPortMapSection), portMapKey(portNumber),
-                        componentFilePath(QString::fromLatin1(kPortMapFileName)))
+                        places.readPath(QString::fromLatin1(kPortMapFileName)))
         .trimmed();
 }
 
-QString devicePathForPort(int portNumber)
+QString devicePathForPort(int portNumber, const FilePlaces& places)
 {
-    const QString mapped = mappedDevicePath(portNumber);
+    const QString mapped = mappedDevicePath(portNumber, places);
     if (!mapped.isEmpty())
         return mapped;
     const QStringList devices = defaultSerialDevices();

@@ -13,8 +13,10 @@ bool copyProgram(const QString& folder, const QString& orvane, const QString& ta
 {
     const QDir dir(folder);
     const QString program = dir.filePath(QStringLiteral("Orvane"));
+    // The copy is portable, as a user makes it: its files stay beside it.
+    QFile marker(dir.filePath(QStringLiteral("Orvane.portable")));
     return QFile::copy(orvane, program) && QFile::copy(tarnix, dir.filePath(soname))
-           && QFile::setPermissions(program, QFile::permissions(orvane));
+           && QFile::setPermissions(program, QFile::permissions(orvane)) && marker.open(QIODevice::WriteOnly);
 }
 
 bool writeStartSettings(const QString& folder, int port)

@@ -172,7 +172,7 @@ TEST_F(ConnectionTest, NoControllerAnsweringGivesTheConnectionMessage)
         SCOPED_TRACE(c.name);
         component.setIntLanguage(c.language);
         if (c.options.isEmpty()) {
-            setComponentFolder(deadFolder);
+            component.setFileFolder(deadFolder);
             component.PortOpen(9);
         } else {
             startSimulator(c.options);

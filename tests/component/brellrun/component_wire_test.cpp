@@ -125,7 +125,7 @@ TEST_F(WireTest, RotaryStageDoesNotCountFromAZeroLeftInMemory)
 TEST_F(WireTest, ParameterFileThatCannotLoadLeavesTheComponentConnected)
 {
     ScriptedChannel* channel = installScriptedController();
-    setComponentFolder(folder.path());
+    component.setFileFolder(folder.path());
     // A goniometer without transmission ratio has no displacement per step.
     writeAxisParameters(folder.path(), 3, 0, translationStageInMillimetres());
     writeAxisParameters(folder.path(), 3, 2, {{"Type", "3"}, {"MotorAngle", "0"}, {"XiFen", "0"}});
@@ -156,7 +156,7 @@ TEST_F(WireTest, HandshakeOkWithoutEchoFails)
 {
     ScriptedChannel* channel = installScriptedController();
     channel->answer("?R", {{"OK\n"}});
-    setComponentFolder(folder.path());
+    component.setFileFolder(folder.path());
     writeAxisParameters(folder.path(), 3, 0, translationStageInMillimetres());
     component.PortOpen(3);
     expectMessages({connectionMessage(3)});
@@ -422,7 +422,7 @@ TEST_F(WireTest, DeletingTheComponentWhileItWaitsEndsTheCallQuietly)
     ScriptedChannel* channel = owned.get();
     channel->answerAsIdleController();
     installSerialChannel(*doomed, std::move(owned));
-    setComponentFolder(folder.path());
+    doomed->setFileFolder(folder.path());
     writeAxisParameters(folder.path(), 3, 0, translationStageInMillimetres());
     doomed->PortOpen(3);
     ASSERT_TRUE(doomed->blnConnectStatus());

@@ -38,7 +38,6 @@ void ComponentTest::TearDown()
 {
     EXPECT_TRUE(presenter.shown.isEmpty()) << "unexpected message: "
                                            << presenter.shown.value(0).text.toStdString();
-    setComponentFolder({});
 }
 
 void ComponentTest::expectMessages(const QList<Message>& expected)
@@ -76,7 +75,7 @@ ScriptedChannel* ComponentTest::installScriptedController(int speed)
 
 void ComponentTest::connectScripted(ScriptedChannel* channel, int port)
 {
-    setComponentFolder(folder.path());
+    component.setFileFolder(folder.path());
     writeAxisParameters(folder.path(), port, 0, translationStageInMillimetres());
     component.PortOpen(std::int16_t(port));
     ASSERT_TRUE(component.blnConnectStatus());
@@ -100,7 +99,7 @@ void SimulatorTest::startSimulator(const QStringList& options)
     simulator = std::make_unique<SimulatorProcess>(kSimulatorPort, options);
     QString reason;
     ASSERT_TRUE(simulator->start(&reason)) << reason.toStdString();
-    setComponentFolder(simulator->folder());
+    component.setFileFolder(simulator->folder());
 }
 
 void SimulatorTest::connectWith(const std::vector<std::pair<int, AxisKeys>>& axes)

@@ -134,7 +134,7 @@ protected:
             // A stop is answered at once, and ends the motion's reply.
             channel->deliver(command + "\rOK\n", command == "S" ? 0 : motionMs);
         };
-        setComponentFolder(folder.path());
+        component.setFileFolder(folder.path());
     }
 
     void connectAxes(bool configured = true)
@@ -538,6 +538,7 @@ TEST_F(ManualPanelTest, OnlyTheLeftMouseButtonJogsAndTheKeyboardNever)
 TEST_F(ManualPanelTest, DeletingTheComponentDuringAJogEndsItQuietly)
 {
     auto* doomed = new BrellRun;
+    doomed->setFileFolder(folder.path());
     doomed->setMessagePresenter(&presenter);
     auto owned = std::make_unique<ScriptedChannel>();
     owned->answerAsIdleController();

@@ -32,7 +32,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(reason));
         return 1;
     }
-    tarnix::setComponentFolder(simulator.folder());
     const QString file = QDir(simulator.folder()).filePath(QStringLiteral("BrellParameter1.ini"));
     const std::pair<const char*, const char*> keys[] = {
         {"Type", "1"},          {"RunUnit", "0"},       {"MotorAngle", "0"},    {"Pitch", "4"},
@@ -45,6 +44,7 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const auto& [language, name] : {std::pair{1, "manual-page-en.png"}, std::pair{0, "manual-page-zh.png"}}) {
         tarnix::BrellRun component;
+        component.setFileFolder(simulator.folder());
         component.setIntLanguage(std::int16_t(language));
         component.PortOpen(kPort);
         if (!component.blnConnectStatus()) {

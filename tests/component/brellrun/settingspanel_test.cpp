@@ -53,7 +53,7 @@ protected:
     {
         showActive(component);
         channel = installScriptedController();
-        setComponentFolder(folder.path());
+        component.setFileFolder(folder.path());
     }
 
     QString file() const { return QDir(folder.path()).filePath(QStringLiteral("BrellParameter3.ini")); }
@@ -620,6 +620,7 @@ TEST_F(SettingsPanelTest, AnUnwritableFileIsToldOnceAndTheRecordKeepsTheValues)
 TEST_F(SettingsPanelTest, DeletingTheComponentWhileExitReconnectsEndsQuietly)
 {
     auto* doomed = new BrellRun;
+    doomed->setFileFolder(folder.path());
     doomed->setMessagePresenter(&presenter);
     showActive(*doomed);
     auto owned = std::make_unique<ScriptedChannel>();

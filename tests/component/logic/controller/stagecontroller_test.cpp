@@ -60,14 +60,12 @@ protected:
         c->setLinkTimeouts({.connectHandshake = 1.0, .handshake = 0.5, .lineReply = 0.5, .motionReply = 20.0,
                             .stopPause = 0.2});
     }
-    void TearDown() override { setComponentFolder({}); }
-
     void startSimulator(const QStringList& options)
     {
         simulator = std::make_unique<SimulatorProcess>(kPort, options);
         QString error;
         ASSERT_TRUE(simulator->start(&error)) << error.toStdString();
-        setComponentFolder(simulator->folder());
+        c->setFilePlaces(FilePlaces::inFolder(simulator->folder()));
     }
 
     ControllerHandle c;
@@ -182,7 +180,7 @@ TEST_F(StageControllerTest, StopAlwaysReachesTheControllerAndAnUnconfiguredPortA
     channel->answerAsIdleController();
     c->setChannel(std::move(owned));
     QTemporaryDir empty; // no parameter file: nothing configured
-    setComponentFolder(empty.path());
+    c->setFilePlaces(FilePlaces::inFolder(empty.path()));
     QSignalSpy settings(c.controller.data(), &StageController::settingsRequested);
     c->PortOpen(3);
     ASSERT_TRUE(c->blnConnectStatus());
@@ -210,12 +208,13 @@ TEST_F(StageControllerTest, ConnectionErrorsNameTheCauseInTheLanguageInForce)
     QFile plain(folder + QStringLiteral("/not-a-port"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    const QString map = componentFilePath(QString::fromLatin1(kPortMapFileName));
+    const QString map = c->filePlaces().configPath(QString::fromLatin1(kPortMapFileName));
     const QString section = QString::fromLatin1(kPortMapSection);
     ASSERT_TRUE(WriteIniValue(section, portMapKey(7), simulator->devicePath(), map));
     ASSERT_TRUE(WriteIniValue(section, portMapKey(8), plain.fileName(), map));
     ASSERT_TRUE(WriteIniValue(section, portMapKey(9), QStringLiteral("/dev/no-such-serial-device"), map));
     ControllerLink holder; // another program holding the simulator's device
+    holder.channel().setFilePlaces(c->filePlaces());
     ASSERT_TRUE(holder.open(kPort));
 
     struct Case {

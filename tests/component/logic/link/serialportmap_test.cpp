@@ -24,19 +24,18 @@ TEST(SerialPortMap, ConventionalOrderPutsOnBoardPortsFirstInNumericOrder)
 TEST(SerialPortMap, MappedEntryWinsAndNamesAreMatchedWithoutCase)
 {
     QTemporaryDir folder;
-    setComponentFolder(folder.path());
-    const QString map = componentFilePath(kPortMapFileName);
+    const FilePlaces places = FilePlaces::inFolder(folder.path());
+    const QString map = places.configPath(kPortMapFileName);
     ASSERT_TRUE(WriteIniValue("ports", "com3", " /dev/pts/77 ", map));
-    EXPECT_EQ(devicePathForPort(3), QStringLiteral("/dev/pts/77"));
-    EXPECT_EQ(componentFilePath("x.ini"), folder.path() + "/x.ini");
+    EXPECT_EQ(devicePathForPort(3, places), QStringLiteral("/dev/pts/77"));
+    EXPECT_EQ(places.configPath("x.ini"), folder.path() + "/x.ini");
 
     // Without an entry the default convention applies: beyond the machine's
     // devices a port names nothing.
-    EXPECT_EQ(devicePathForPort(16), defaultSerialDevices().value(15));
+    EXPECT_EQ(devicePathForPort(16, places), defaultSerialDevices().value(15));
     // The entry alone: what a reconnection may open.
-    EXPECT_EQ(mappedDevicePath(3), QStringLiteral("/dev/pts/77"));
-    EXPECT_TRUE(mappedDevicePath(16).isEmpty());
-    setComponentFolder({});
+    EXPECT_EQ(mappedDevicePath(3, places), QStringLiteral("/dev/pts/77"));
+    EXPECT_TRUE(mappedDevicePath(16, places).isEmpty());
 }
 
 // Runs every job in a process of its own, all let go at the same moment;

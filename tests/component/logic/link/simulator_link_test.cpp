@@ -30,7 +30,7 @@ protected:
         simulator = std::make_unique<SimulatorProcess>(kPort, options);
         QString reason;
         ASSERT_TRUE(simulator->start(&reason)) << reason.toStdString();
-        setComponentFolder(simulator->folder());
+        link.channel().setFilePlaces(FilePlaces::inFolder(simulator->folder()));
         ASSERT_TRUE(link.open(kPort, &reason)) << reason.toStdString();
         link.setTimeouts({1.0, 1.0, 1.0, 3.0, 0.1});
     }
@@ -39,7 +39,6 @@ protected:
     {
         link.close();
         simulator.reset();
-        setComponentFolder({});
     }
 
     QString exchange(const QString& command, int mode, double seconds)
