@@ -35,10 +35,10 @@ bool portIsConfigured(const tarnix::FilePlaces& component, int port)
 
 DemoPlan planDemo(const QString& folder, int portForThisRun)
 {
-    return planDemo(settingsFilePath(folder), tarnix::FilePlaces::inFolder(folder));
+    return planDemo(settingsFilePath(folder), tarnix::FilePlaces::inFolder(folder), portForThisRun);
 }
 
-DemoPlan planDemo(const QString& settingsFile, const tarnix::FilePlaces& component)
+DemoPlan planDemo(const QString& settingsFile, const tarnix::FilePlaces& component, int portForThisRun)
 {
     DemoPlan plan;
     const ShellSettings saved = LoadSettings(settingsFile);

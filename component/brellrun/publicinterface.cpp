@@ -96,7 +96,7 @@ void BrellRun::setLinkTimeouts(const LinkTimeouts& timeouts) { d->controller->se
 
 QString BrellRun::lastConnectionError() const { return d->controller->lastConnectionError(); }
 
-BrellRun::PortDevice BrellRun::portDevice(std::int16_t port)
+BrellRun::PortDevice BrellRun::portDevice(std::int16_t port) const
 {
     const FilePlaces& places = d->controller->filePlaces();
     const QString mapped = mappedDevicePath(port, places);

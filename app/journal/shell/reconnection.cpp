@@ -19,9 +19,9 @@ public:
     tarnix::MessageAnswer present(const tarnix::Message&, QWidget*) override { return tarnix::MessageAnswer::Ok; }
 };
 
-ResolvedPort resolved(int port)
+ResolvedPort resolved(const tarnix::BrellRun& component, int port)
 {
-    const tarnix::BrellRun::PortDevice device = tarnix::BrellRun::portDevice(std::int16_t(port));
+    const tarnix::BrellRun::PortDevice device = component.portDevice(std::int16_t(port));
     return {device.path, device.mapped};
 }
 
@@ -34,7 +34,7 @@ Reconnection::Reconnection(FrmMain& window, MotionJournal& journal, ReconnectPol
     connect(&component, &tarnix::BrellRun::deviceLost, this, &Reconnection::deviceLost);
     // Read as the connection opened it: once lost, the machine may name another device for the port.
     connect(&component, &tarnix::BrellRun::positionsRead, this,
-            [this, &component] { m_connected = resolved(component.intCurrentPort()); });
+            [this, &component] { m_connected = resolved(component, component.intCurrentPort()); });
     connect(&journal, &MotionJournal::positionsCompared, this, [this](const QList<int>& distrusted) {
         if (m_attempting)
             m_changedAxes = distrusted;
@@ -82,7 +82,7 @@ void Reconnection::attempt(int port)
         m_policy.attemptEnded(false); // a connection the user asked for is still waiting
         return;
     }
-    if (!mayReopen(m_lost, resolved(port))) {
+    if (!mayReopen(m_lost, resolved(component, port))) {
         m_policy.attemptEnded(false); // the port falls on no device, or on another one
         return;
     }

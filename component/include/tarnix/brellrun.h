@@ -86,7 +86,7 @@ public:
         QString path;
         bool mapped = false;
     };
-    static PortDevice portDevice(std::int16_t port);
+    PortDevice portDevice(std::int16_t port) const;
 
     // For hosts that move the axes on someone else's behalf (a script through
     // the application's remote control): what the manual page would refuse,

@@ -451,7 +451,7 @@ TEST_F(JournalWindowTest, AReconnectionOpensNothingWhileThePortMapNamesNoDeviceF
     component().RunStep(0, 400);
     ASSERT_FALSE(component().blnConnectStatus());
     ASSERT_TRUE(simulators.back()->waitForExit(30000));
-    ASSERT_FALSE(tarnix::BrellRun::portDevice(kPort).mapped);
+    ASSERT_FALSE(component().portDevice(kPort).mapped);
     const QString loss = component().lastConnectionError(); // "The device of serial port 4 went away: …"
     ASSERT_TRUE(waitFor([&] { return failedAttempts >= 4; }, 60000)); // the loss and three attempts
     EXPECT_EQ(component().lastConnectionError(), loss) << "the attempts opened a port";
