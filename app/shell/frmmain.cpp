@@ -320,6 +320,7 @@ void FrmMain::connectCommand(int index)
     }
     refreshStatus();
     UpdateAxisChoices();
+    emit connectionAttempted(port);
 }
 
 void FrmMain::UpdateAxisChoices() { m_autoRun->updateAxisChoices(); }

@@ -83,6 +83,8 @@ signals:
     void languageApplied();
     // Esc stopped a motion (stopMotion ran).
     void motionStopped();
+    // A connect command tried the port (1 to 16) and the status bar shows how it went.
+    void connectionAttempted(int port);
 
 public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.

@@ -5,6 +5,8 @@
 //   --demo    try it without a controller: when no controller is configured for
 //             the saved port (port 1 when none is saved), start the controller
 //             simulator on that port for as long as the application runs.
+//             Without it, the status bar points such a port to Connection →
+//             Serial ports…
 //   --remote  switch remote control on at start (Function menu otherwise):
 //             scripts of this user drive the application through the socket
 //             $XDG_RUNTIME_DIR/orvane/control.sock.
@@ -13,6 +15,7 @@
 #include "shell/settingsfile.h"
 #include "shell/simulatorstart.h"
 
+#include "commissioning/dialogs/attach.h"
 #include "dryrun/dialog/attach.h"
 #include "journal/shell/attach.h"
 #include "journal/logic/motionjournal.h"
@@ -34,7 +37,8 @@ int main(int argc, char** argv)
 
     orvane::SimulatorChild simulator;
     int simulatorPort = 0;
-    if (QApplication::arguments().contains(QStringLiteral("--demo"))) {
+    const bool demo = QApplication::arguments().contains(QStringLiteral("--demo"));
+    if (demo) {
         const orvane::DemoPlan plan = orvane::planDemo(folder);
         QString error;
         if (!orvane::prepareDemo(plan, folder, simulator, &error))
@@ -51,6 +55,7 @@ int main(int argc, char** argv)
     orvane::attachDryRun(window);
     auto* remote = new orvane::remote::RemoteControl(window, messages);
     orvane::attachJournal(window, folder);
+    orvane::attachCommissioning(window, demo);
     trust.emplace(orvane::journalOf(window)->trust(), [&window] {
         const tarnix::BrellRun& component = *window.BrellRun1();
         return component.blnConnectStatus() ? int(component.intCurrentPort()) : 0;
