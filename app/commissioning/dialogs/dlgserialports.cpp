@@ -20,6 +20,9 @@
 namespace orvane::commissioning {
 namespace {
 
+// Long stable names are shortened in the middle (the tooltip holds them whole).
+constexpr int kWidestColumn = 300;
+
 enum Column { StableName, Device, Maker, Product, SerialNumber, UsbId, Port, State, ColumnCount };
 
 QString portList(const QList<int>& ports)
@@ -68,7 +71,8 @@ void DlgSerialPorts::build()
     TblSerialDevices->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TblSerialDevices->verticalHeader()->hide();
     TblSerialDevices->horizontalHeader()->setStretchLastSection(true);
-    TblSerialDevices->setWordWrap(true);
+    TblSerialDevices->setWordWrap(false);
+    TblSerialDevices->setTextElideMode(Qt::ElideMiddle);
     TblSerialDevices->setMinimumSize(880, 160);
 
     m_pathLabel = new QLabel(this);
@@ -196,7 +200,9 @@ void DlgSerialPorts::fillTable()
     TblSerialDevices->setRowCount(int(m_devices.size()));
     for (qsizetype row = 0; row < m_devices.size(); ++row) {
         const SerialDevice& device = m_devices.at(row);
-        const QString cells[ColumnCount] = {device.stableName, device.kernelPath, device.maker,  device.product,
+        // A stable name that points nowhere has no kernel name to show.
+        const QString kernel = device.kernelPath == device.stableName ? QString() : device.kernelPath;
+        const QString cells[ColumnCount] = {device.stableName, kernel, device.maker,  device.product,
                                             device.serialNumber, device.usbId(),   portList(device.ports),
                                             stateText(device)};
         for (int column = 0; column < ColumnCount; ++column) {
@@ -206,6 +212,8 @@ void DlgSerialPorts::fillTable()
         }
     }
     TblSerialDevices->resizeColumnsToContents();
+    for (int column = 0; column < ColumnCount; ++column)
+        TblSerialDevices->setColumnWidth(column, std::min(TblSerialDevices->columnWidth(column), kWidestColumn));
     updateCommands();
 }
 

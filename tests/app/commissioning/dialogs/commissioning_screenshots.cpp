@@ -83,7 +83,8 @@ int main(int argc, char** argv)
         if (!QTest::qWaitFor([&] { return !ports->probing(); }, 10000))
             std::fprintf(stderr, "the probe did not end\n");
         ports->TxtDevicePath->setText(simulator.devicePath());
-        ports->resize(ports->sizeHint().expandedTo({980, 420}));
+        ports->TblSerialDevices->clearSelection();
+        ports->resize(ports->sizeHint().expandedTo({1180, 420}));
         QApplication::processEvents();
         ports->grab().save(out.filePath(QStringLiteral("serial-ports-%1.png").arg(QLatin1String(suffix))));
         ports->close();
