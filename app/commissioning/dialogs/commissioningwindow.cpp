@@ -31,6 +31,11 @@ CommissioningWindow::CommissioningWindow(FrmMain& window, Setup setup)
     setObjectName(QStringLiteral("Commissioning"));
     createMenuItems();
     connect(&window, &FrmMain::languageApplied, this, &CommissioningWindow::applyLanguage);
+    // Esc in the window stops the component's move; a self test stops with it.
+    connect(&window, &FrmMain::motionStopped, this, [this] {
+        if (m_selfTest)
+            m_selfTest->selfTest().stop();
+    });
     connect(&window, &FrmMain::connectionAttempted, this, [this](int port) {
         m_hintPort = m_setup.demo || m_window.BrellRun1()->blnConnectStatus() || missingDeviceHint(port, true).isEmpty()
                          ? 0

@@ -40,13 +40,13 @@ DlgSelfTest::DlgSelfTest(autorun::MotionDevice& device, SelfTestHost host, tarni
     : QDialog(parent)
     , m_device(device)
     , m_messages(messages)
-    , m_test(new SelfTest(device, std::move(host), this))
+    , m_test(device, std::move(host))
     , m_english(english)
 {
     setObjectName(QStringLiteral("DlgSelfTest"));
     build();
-    connect(m_test, &SelfTest::rowAdded, this, &DlgSelfTest::addRow);
-    connect(m_test, &SelfTest::finished, this, &DlgSelfTest::onFinished);
+    connect(&m_test, &SelfTest::rowAdded, this, &DlgSelfTest::addRow);
+    connect(&m_test, &SelfTest::finished, this, &DlgSelfTest::onFinished);
     refreshAxes();
     setLanguage(english);
 }
@@ -137,8 +137,8 @@ void DlgSelfTest::setLanguage(bool english)
     CmdCopyResults->setText(texts::kCmdCopyResults.in(english));
     CmdClose->setText(texts::kCmdClose.in(english));
     TblSelfTestResults->setHorizontalHeaderLabels(SelfTest::columnTitles(english));
-    for (int row = 0; row < m_test->rows().size(); ++row) {
-        const QStringList cells = SelfTest::cells(m_test->rows().at(row), english);
+    for (int row = 0; row < m_test.rows().size(); ++row) {
+        const QStringList cells = SelfTest::cells(m_test.rows().at(row), english);
         for (int column = 0; column < cells.size(); ++column)
             TblSelfTestResults->item(row, column)->setText(cells.at(column));
     }
@@ -149,10 +149,10 @@ QString DlgSelfTest::statusText() const { return LblSelfTestStatus->text(); }
 
 void DlgSelfTest::updateCommands()
 {
-    const bool running = m_test->running();
+    const bool running = m_test.running();
     CmdStartSelfTest->setEnabled(!running);
     CmdStopSelfTest->setEnabled(running);
-    CmdCopyResults->setEnabled(!running && !m_test->rows().isEmpty());
+    CmdCopyResults->setEnabled(!running && !m_test.rows().isEmpty());
     CmdClose->setEnabled(!running);
 }
 
@@ -164,7 +164,7 @@ void DlgSelfTest::refuse(const QString& text)
 
 void DlgSelfTest::startCommand()
 {
-    if (m_test->running())
+    if (m_test.running())
         return;
     refreshAxes();
     QList<AxisChoice> choices;
@@ -179,7 +179,7 @@ void DlgSelfTest::startCommand()
         }
         choices << AxisChoice{axis, *distance};
     }
-    const auto planned = planSelfTest(m_device, choices, m_test->host(), m_english);
+    const auto planned = planSelfTest(m_device, choices, m_test.host(), m_english);
     if (const QString* refusal = std::get_if<QString>(&planned))
         return refuse(*refusal);
     const auto& plans = std::get<QList<AxisPlan>>(planned);
@@ -195,13 +195,13 @@ void DlgSelfTest::startCommand()
         return;
     TblSelfTestResults->setRowCount(0);
     LblSelfTestStatus->setText(texts::kSelfTestRunning.in(m_english));
-    m_test->start(plans, m_english);
+    m_test.start(plans, m_english);
     updateCommands();
 }
 
-void DlgSelfTest::stopCommand() { m_test->stop(); }
+void DlgSelfTest::stopCommand() { m_test.stop(); }
 
-void DlgSelfTest::copyCommand() { QApplication::clipboard()->setText(m_test->resultText(m_english)); }
+void DlgSelfTest::copyCommand() { QApplication::clipboard()->setText(m_test.resultText(m_english)); }
 
 void DlgSelfTest::addRow(const SelfTestRow& row)
 {
@@ -215,19 +215,19 @@ void DlgSelfTest::addRow(const SelfTestRow& row)
 
 void DlgSelfTest::onFinished()
 {
-    if (!m_test->refusal().isEmpty())
-        LblSelfTestStatus->setText(m_test->refusal());
-    else if (m_test->stopped())
+    if (!m_test.refusal().isEmpty())
+        LblSelfTestStatus->setText(m_test.refusal());
+    else if (m_test.stopped())
         LblSelfTestStatus->setText(texts::kSelfTestStopped.in(m_english));
     else
-        LblSelfTestStatus->setText((m_test->passed() ? texts::kSelfTestPassed : texts::kSelfTestProblems).in(m_english));
+        LblSelfTestStatus->setText((m_test.passed() ? texts::kSelfTestPassed : texts::kSelfTestProblems).in(m_english));
     updateCommands();
 }
 
 void DlgSelfTest::reject()
 {
-    if (m_test->running()) {
-        m_test->stop();
+    if (m_test.running()) {
+        m_test.stop();
         return;
     }
     QDialog::reject();

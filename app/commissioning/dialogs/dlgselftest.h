@@ -36,7 +36,7 @@ public:
     void stopCommand();
     void copyCommand();
 
-    SelfTest& selfTest() { return *m_test; }
+    SelfTest& selfTest() { return m_test; }
     QString statusText() const;
 
     std::array<QCheckBox*, 6> ChkSelfTestAxis{};
@@ -62,7 +62,7 @@ private:
 
     autorun::MotionDevice& m_device;
     tarnix::MessagePresenter& m_messages;
-    SelfTest* m_test;
+    SelfTest m_test;
     bool m_english;
     QLabel* m_intro = nullptr;
     QLabel* m_distanceLabel = nullptr;
