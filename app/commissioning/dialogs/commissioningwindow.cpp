@@ -58,8 +58,14 @@ QString CommissioningWindow::missingDeviceHint(int port, bool english)
 
 void CommissioningWindow::showHint()
 {
-    if (m_hintPort != 0 && !m_window.BrellRun1()->blnConnectStatus())
-        m_window.setStatusText(missingDeviceHint(m_hintPort, english()));
+    if (m_hintPort == 0 || m_window.BrellRun1()->blnConnectStatus())
+        return;
+    // Mapped meanwhile: the window's own status stands.
+    const QString hint = missingDeviceHint(m_hintPort, english());
+    if (hint.isEmpty())
+        m_hintPort = 0;
+    else
+        m_window.setStatusText(hint);
 }
 
 std::pair<QString, int> CommissioningWindow::connectedDevice() const

@@ -9,6 +9,8 @@
 
 #include "deviceaccess.h"
 
+#include <tarnix/linktimeouts.h>
+
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
@@ -50,7 +52,7 @@ class DeviceProbe : public QObject {
     Q_OBJECT
 public:
     struct Setup {
-        int answerMs = 2000;     // the connection's handshake time-out
+        int answerMs = int(tarnix::LinkTimeouts{}.connectHandshake * 1000); // as long as connecting waits
         AccessSystem access = AccessSystem::real();
         // The device the window is connected through, and its port (0: none).
         std::function<std::pair<QString, int>()> connectedDevice;

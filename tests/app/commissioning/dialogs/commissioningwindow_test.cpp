@@ -96,6 +96,12 @@ TEST_F(CommissioningWindowTest, MenuItemsAndTheHintForAPortWithoutDevice)
     writePortMapEntry(4, QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), mapFile());
     window->connectCommand(3);
     EXPECT_EQ(window->statusText(), QStringLiteral("串口 4 未配置控制器：通讯 → 串口设置…"));
+
+    // Mapped meanwhile: the connection's own words come back.
+    writePortMapEntry(4, QStringLiteral("/dev/null"), mapFile());
+    window->languageCommand(1);
+    EXPECT_EQ(window->statusText(), window->BrellRun1()->lastConnectionError());
+    EXPECT_FALSE(window->statusText().isEmpty());
 }
 
 TEST_F(CommissioningWindowTest, NoHintUnderDemo)
