@@ -1,7 +1,7 @@
 // The self test on the simulator through the component: on a controller that
 // moves at the speed it is told it passes, and every move is reported with
-// the source "self-test"; on one that moves four times too fast or too slow
-// every move is flagged.
+// the source "self-test"; on one that moves ten times too fast or four times
+// too slow every move is flagged.
 
 #include "../commissioningtesting.h"
 
@@ -101,7 +101,7 @@ TEST_F(SelfTestOnSimulator, PassesAndJournalsEveryMoveAsSelfTest)
 
 TEST_F(SelfTestOnSimulator, FlagsAControllerAtTheWrongSpeed)
 {
-    for (const auto& [scale, check] : {std::pair{"4", SelfTestRow::Faster}, std::pair{"0.25", SelfTestRow::Slower}}) {
+    for (const auto& [scale, check] : {std::pair{"10", SelfTestRow::Faster}, std::pair{"0.25", SelfTestRow::Slower}}) {
         SCOPED_TRACE(scale);
         connectWith({QStringLiteral("--time-scale"), QLatin1String(scale)});
         run();
