@@ -327,6 +327,7 @@ void FrmMain::connectCommand(int index)
     }
     refreshStatus();
     UpdateAxisChoices();
+    emit connectionAttempted(port);
 }
 
 void FrmMain::saveSettings()

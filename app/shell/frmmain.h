@@ -94,6 +94,8 @@ signals:
     // that read it finish their work now (their own end comes later, among
     // the window's children, when some of those are gone already).
     void goingAway();
+    // A connect command tried the port (1 to 16) and the status bar shows how it went.
+    void connectionAttempted(int port);
 
 public:
     // The simulator serves this port (0: none); the status bar says so while connected on it.

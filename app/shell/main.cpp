@@ -5,6 +5,8 @@
 //   --demo    try it without a controller: when no controller is configured for
 //             the port (the saved one, port 1 when none is saved), start the
 //             controller simulator on that port for as long as the application runs.
+//             Without it, the status bar points such a port to Connection →
+//             Serial ports…
 //   --remote  switch remote control on at start (Function menu otherwise):
 //             scripts of this user drive the application through the socket
 //             $XDG_RUNTIME_DIR/orvane/control.sock.
@@ -18,6 +20,7 @@
 #include "shell/simulatorstart.h"
 #include "shell/startoptions.h"
 
+#include "commissioning/dialogs/attach.h"
 #include "dryrun/dialog/attach.h"
 #include "journal/shell/attach.h"
 #include "journal/logic/motionjournal.h"
@@ -77,6 +80,7 @@ int main(int argc, char** argv)
     orvane::attachDryRun(window);
     auto* remote = new orvane::remote::RemoteControl(window, messages);
     orvane::attachJournal(window, places.application.configFolder, places.application.stateFolder);
+    orvane::attachCommissioning(window, options.demo);
     trust.emplace(orvane::journalOf(window)->trust(), [&window] {
         const tarnix::BrellRun& component = *window.BrellRun1();
         return component.blnConnectStatus() ? int(component.intCurrentPort()) : 0;

@@ -10,11 +10,18 @@
 namespace tarnix {
 namespace {
 constexpr qint64 kReceiveBufferSize = 2048;
+} // namespace
 
-// Tells the user's kind of failure from what the system says about the
-// device. The serial port's own error alone cannot: a device locked by
-// another program reads as a permission error there.
-OpenFailure diagnose(int port, const QString& device, QSerialPort::SerialPortError error, const QString& text)
+void applyControllerLineSettings(QSerialPort& port)
+{
+    port.setBaudRate(QSerialPort::Baud9600);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+OpenFailure diagnoseOpenFailure(int port, const QString& device, QSerialPort::SerialPortError error, const QString& text)
 {
     OpenFailure failure{OpenFailure::OtherOpenError, port, device, text};
     const QByteArray path = QFile::encodeName(device);
@@ -37,8 +44,6 @@ OpenFailure diagnose(int port, const QString& device, QSerialPort::SerialPortErr
     return failure;
 }
 
-} // namespace
-
 QSerialChannel::QSerialChannel(QObject* parent) : SerialChannel(parent), m_places(defaultComponentPlaces())
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialChannel::dataArrived);
@@ -59,15 +64,11 @@ bool QSerialChannel::open(int portNumber, OpenFailure* failure)
         return false;
     }
     m_port.setPortName(device);
-    m_port.setBaudRate(QSerialPort::Baud9600);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    applyControllerLineSettings(m_port);
     m_port.setReadBufferSize(kReceiveBufferSize);
     if (!m_port.open(QIODevice::ReadWrite)) {
         if (failure)
-            *failure = diagnose(portNumber, device, m_port.error(), m_port.errorString());
+            *failure = diagnoseOpenFailure(portNumber, device, m_port.error(), m_port.errorString());
         return false;
     }
     // Nothing left over from an earlier user of the device belongs to us.
