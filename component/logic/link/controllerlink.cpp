@@ -182,10 +182,10 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
     } deadline{*this, startTimer(ms <= 0 ? 0 : ms > double(INT_MAX) ? INT_MAX : int(ms) + 1, Qt::PreciseTimer)};
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (m_abandoned)
-            return false;
         if (m_losses != lossesAtStart)
             return true;
+        if (m_abandoned)
+            return false;
         if (m_closings != closingsAtStart) {
             qCDebug(lcLink) << "the port was closed during the wait";
             return true; // nothing more can arrive: ends like a lost device
