@@ -43,9 +43,9 @@ using testing::SimulatorProcess;
 // The faulty controller stands on its own port while the sound one that the
 // component connected through is still there.
 constexpr int kFaultPort = kPort + 1;
-// Lets notifications of a lost device and stray late characters land
-// before the state is read.
-constexpr int kSettleMs = 100;
+// The longest a notification of a lost device may take to land after the
+// call returned.
+constexpr int kSettleMs = 5000;
 // The longest the release of the jog or the stop of the StopRun row may
 // still be pending after the call returned.
 constexpr int kPendingMs = 5000;
@@ -147,7 +147,17 @@ public:
         measure(seen, [this, &seen] { call(seen); });
         if (!QTest::qWaitFor([this] { return !m_pending; }, kPendingMs))
             seen.stagingError = QStringLiteral("the release or stop never came");
-        QTest::qWait(kSettleMs);
+        // A lost device is noticed through the event loop, possibly after the
+        // call returned: wait until the connection flag and the number of
+        // messages are what the cell defines; when they never get there, the
+        // comparisons of the observation say how they differ.
+        const Expectation& expected = m_cell.expected;
+        static_cast<void>(QTest::qWaitFor(
+            [this, &expected] {
+                return m_component.blnConnectStatus() == expected.connected
+                    && m_presenter.shown.size() >= expected.messages.size();
+            },
+            kSettleMs));
         observe(seen);
         seen.commands = m_faulty->loggedCommands();
         m_faulty->stop();

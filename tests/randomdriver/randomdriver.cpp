@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,24 @@ std::int64_t nowMs()
 }
 
 std::atomic<std::int64_t> g_lastProgressMs{0};
+
+// Waits of the link that ended without their complete answer (a time-out, a
+// stop, a closed port): that answer may still come and be read by a later
+// exchange. Counted from the link's trace, which the driver switches on and
+// keeps to itself.
+std::atomic<long long> g_unansweredWaits{0};
+QtMessageHandler g_otherMessages = nullptr;
+
+void countUnansweredWaits(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (qstrcmp(context.category, "tarnix.link") != 0) {
+        if (g_otherMessages)
+            g_otherMessages(type, context, text);
+        return;
+    }
+    if (text.startsWith(QLatin1String("reply ")) && !text.contains(QLatin1String("\" complete at ")))
+        ++g_unansweredWaits;
+}
 
 std::string number(double value)
 {
@@ -376,12 +395,20 @@ void RandomDriver::portOpen()
     else if (chance(0.1))
         port = std::initializer_list<std::int16_t>{0, -1, 17, SHRT_MAX, SHRT_MIN}.begin()[uniform(0, 4)];
     const bool simulatorPort = port == m_rig.port();
-    perform("PortOpen" + args({std::to_string(port)}), BusyRule::Clears, [=](BrellRun& c) { c.PortOpen(port); },
+    auto unansweredBefore = std::make_shared<long long>(0);
+    perform("PortOpen" + args({std::to_string(port)}), BusyRule::Clears,
+            [=](BrellRun& c) {
+                *unansweredBefore = g_unansweredWaits;
+                c.PortOpen(port);
+            },
             [=, this, component = m_component](const Outcome& o) -> std::string {
-                // Which simulator the component now talks to, when that is sure.
-                const bool sure = !o.disturbed && simulatorPort && o.after.blnConnectStatus;
+                // Which simulator the component now talks to, with every
+                // answer read, when that is sure.
+                const bool sure = !o.disturbed && simulatorPort && o.after.blnConnectStatus
+                                  && g_unansweredWaits == *unansweredBefore;
                 m_soundConnection = sure ? component : nullptr;
                 m_soundGeneration = sure ? m_rig.starts() : -1;
+                m_soundUnanswered = g_unansweredWaits;
                 if (o.disturbed)
                     return {};
                 if (!simulatorPort) {
@@ -500,8 +527,10 @@ void RandomDriver::changeSpeed()
                     return std::string();
                 if (std::string what = speedMismatch(o.before, o.after); !what.empty())
                     return what;
-                // A sound controller reports the number it was given.
-                if (!soundLine || !o.after.blnConnectStatus)
+                // A sound controller reports the number it was given, when no
+                // answer is still due from a wait that ended without it (on a
+                // busy machine even generous time-outs can pass).
+                if (!soundLine || !o.after.blnConnectStatus || g_unansweredWaits != m_soundUnanswered)
                     return std::string();
                 ++m_soundSpeedChecks;
                 if (o.after.intSpeed != speed)
@@ -683,6 +712,8 @@ void RandomDriver::setTimeouts()
 
 int RandomDriver::run()
 {
+    QLoggingCategory::setFilterRules(QStringLiteral("tarnix.link.debug=true"));
+    g_otherMessages = qInstallMessageHandler(countUnansweredWaits);
     if (!m_rig.mapPorts()) {
         std::fprintf(stderr, "cannot write the port map\n");
         return 2;

@@ -108,6 +108,7 @@ private:
     // The component connected to the simulator of this start, when sure.
     QPointer<BrellRun> m_soundConnection;
     int m_soundGeneration = -1;
+    long long m_soundUnanswered = 0; // unanswered waits counted when it was made
 
     int m_depth = 0;         // calls of the component in progress
     long long m_disturbances = 0; // nested calls and pumped messages so far

@@ -24,8 +24,9 @@ public:
     // Meant for before start().
     void registerIn(const QString& folder) { m_portMapFolder = folder; }
 
-    // Starts the simulator and waits until it names its device.
-    bool start(QString* error = nullptr, int timeoutMs = 5000);
+    // Starts the simulator and waits until it names its device (the guard is
+    // long: a program starting on a loaded machine can take seconds).
+    bool start(QString* error = nullptr, int timeoutMs = 30000);
     // Asks it to end (it removes its port entry) and waits for it.
     void stop();
     bool isRunning() const;

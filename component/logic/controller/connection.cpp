@@ -32,6 +32,7 @@ void StageController::PortOpen(std::int16_t CurrentPort)
     CallScope call(*this);
     BusyScope busy(*this);
     qCDebug(lcController) << "PortOpen" << CurrentPort;
+    bool answered = false; // the handshake proved a controller on this port
     try {
         if (m_link.isOpen())
             m_link.close();
@@ -52,6 +53,7 @@ void StageController::PortOpen(std::int16_t CurrentPort)
             show(MessageId::ConnectionFailed, QString::number(CurrentPort));
             return;
         }
+        answered = true;
         m_currentPort = CurrentPort;
         setConnected(true);
 
@@ -73,15 +75,29 @@ void StageController::PortOpen(std::int16_t CurrentPort)
     } catch (const SequenceError& error) {
         qCDebug(lcController) << "connection to port" << CurrentPort
                               << "failed:" << describeOpenFailure(error.failure(), true);
+        settleFailedConnection(answered);
         m_connectionFailure = error.failure();
         show(MessageId::ConnectionFailed, QString::number(CurrentPort));
     } catch (const LinkError& error) {
         // The device went away (the loss has said why) or a write failed.
         qCDebug(lcController) << "connection to port" << CurrentPort << "failed:" << error.what();
+        settleFailedConnection(answered);
         if (!m_connectionFailure)
             m_connectionFailure = OpenFailure{OpenFailure::OtherOpenError, CurrentPort, {}, QString::fromLatin1(error.what())};
         show(MessageId::ConnectionFailed, QString::number(CurrentPort));
     }
+}
+
+void StageController::settleFailedConnection(bool handshakeAnswered)
+{
+    // A handshake that ended without its answer fails like a wrong answer:
+    // disconnected, port closed (whatever a host did inside its wait). Later,
+    // the component counts as connected exactly while its port is open; the
+    // message that follows may run a host's calls, which must find both agree.
+    if (!handshakeAnswered || !m_link.isOpen())
+        setConnected(false);
+    if (!m_connected)
+        m_link.close();
 }
 
 // Positions and speeds of the configured axes, as the connection reads them.

@@ -74,7 +74,7 @@ void StageController::StopRun()
     } catch (const LinkError&) {
         // The wait still ends below; the move's own read-back reports nothing either.
     }
-    requestStopWait();
+    m_link.requestStopWait();
     stopAnimation();
     m_link.Pause(m_link.timeouts().stopPause);
     setBusy(false);
@@ -86,7 +86,7 @@ void StageController::StopDelay()
 {
     qCDebug(lcController) << "StopDelay";
     m_motions.stopRequested();
-    requestStopWait();
+    m_link.requestStopWait();
     stopAnimation();
 }
 

@@ -209,6 +209,8 @@ private:
     void SendHome(int axis, int mode);
     void QueryZeroFlags();
     void readConnectedAxes();
+    // After a connection failed: the connection flag and the port agree.
+    void settleFailedConnection(bool handshakeAnswered);
     void moveWithoutIndexCheck(int axis, std::int32_t steps);
     void startAnimation(int axis);
     void stopAnimation();

@@ -12,8 +12,6 @@
 namespace tarnix {
 namespace {
 
-bool g_stopWait = false;
-
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start)
@@ -22,9 +20,6 @@ double secondsSince(Clock::time_point start)
 }
 
 } // namespace
-
-bool stopWaitRequested() { return g_stopWait; }
-void requestStopWait() { g_stopWait = true; }
 
 ControllerLink::ControllerLink(std::unique_ptr<SerialChannel> channel, QObject* parent)
     : QObject(parent)
@@ -83,8 +78,7 @@ void ControllerLink::onLost(const QString& reason)
 {
     qCDebug(lcLink) << "device lost:" << reason;
     // A wait for a device that is gone could only end at its time-out.
-    if (m_waitDepth > 0)
-        m_lostDuringWait = true;
+    ++m_losses;
     emit portLost(reason);
 }
 
@@ -141,7 +135,7 @@ void ControllerLink::onDataArrived()
 
 void ControllerLink::WaitReply(double seconds)
 {
-    g_stopWait = false;
+    m_stopWaitRequested = false;
     m_replyDone = false;
     const bool deviceLost = waitUntil(seconds, true);
     qCDebug(lcLink) << "reply" << m_reply
@@ -170,14 +164,11 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
         seconds = 0;
     const Clock::time_point start = Clock::now();
     const std::uint64_t closingsAtStart = m_closings;
+    const std::uint64_t lossesAtStart = m_losses;
     ++m_waitDepth;
     struct DepthGuard {
         ControllerLink& link;
-        ~DepthGuard()
-        {
-            if (--link.m_waitDepth == 0)
-                link.m_lostDuringWait = false;
-        }
+        ~DepthGuard() { --link.m_waitDepth; }
     } depthGuard{*this};
     // The timer only wakes the event loop at the time-out (its events need
     // no handling); every pass below blocks until some event has been
@@ -191,8 +182,10 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
     } deadline{*this, startTimer(ms <= 0 ? 0 : ms > double(INT_MAX) ? INT_MAX : int(ms) + 1, Qt::PreciseTimer)};
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (waitCutShort())
-            return m_lostDuringWait;
+        if (m_losses != lossesAtStart)
+            return true;
+        if (m_abandoned)
+            return false;
         if (m_closings != closingsAtStart) {
             qCDebug(lcLink) << "the port was closed during the wait";
             return true; // nothing more can arrive: ends like a lost device
@@ -200,8 +193,8 @@ bool ControllerLink::waitUntil(double seconds, bool stopsOnReply)
         if (stopsOnReply) {
             if (m_replyDone || m_replyOverflow)
                 return false;
-            if (g_stopWait) {
-                g_stopWait = false;
+            if (m_stopWaitRequested) {
+                m_stopWaitRequested = false;
                 qCDebug(lcLink) << "a stop request ends the wait";
                 return false;
             }

@@ -33,11 +33,6 @@ public:
 };
 
 
-// The process-wide stop request: ends the wait in progress of whichever link
-// is waiting. A request made while no wait runs is cleared by the next wait.
-bool stopWaitRequested();
-void requestStopWait();
-
 class ControllerLink : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +63,11 @@ public:
     // Blocks for a fixed time while events go on; only the loss of the
     // device or abandon() cut it short.
     void Pause(double seconds);
+
+    // Ends this link's reply wait in progress (a stop of the motion it waits
+    // for). A request made while no reply wait runs is cleared by the next one.
+    void requestStopWait() { m_stopWaitRequested = true; }
+    bool stopWaitRequested() const { return m_stopWaitRequested; }
 
     // The owner is going away: closes the port and ends the wait in
     // progress, and every later one, at once.
@@ -103,13 +103,15 @@ private:
     void onLost(const QString& reason);
     // True when the wait ended because the device went away.
     bool waitUntil(double seconds, bool stopsOnReply);
-    bool waitCutShort() const { return m_lostDuringWait || m_abandoned; }
     // For the trace: the time since the last command was written.
     double millisecondsSinceWrite() const;
     // Counts the closings of the port: a wait that sees it change had its
     // port closed under it (a host's PortClose from inside the wait) and
     // could only end at its time-out, however long.
     std::uint64_t m_closings = 0;
+    // Counts the losses of the device, for the same reason: a wait ends at a
+    // loss during it, a wait begun after one (on a reopened port) does not.
+    std::uint64_t m_losses = 0;
 
     std::unique_ptr<SerialChannel> m_channel;
     QString m_reply;
@@ -118,8 +120,8 @@ private:
     // A reply longer than any the controller gives: a device streaming
     // characters without a line end. The wait ends and the exchange fails.
     bool m_replyOverflow = false;
-    bool m_lostDuringWait = false;
     bool m_abandoned = false;
+    bool m_stopWaitRequested = false;
     int m_waitDepth = 0;
     LinkTimeouts m_timeouts;
     // When the last command was written; taken only while the trace is on.

@@ -2,54 +2,63 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <sys/select.h>
 
 namespace orvane::testing {
+namespace {
+// Guards only: a loaded machine may take seconds to start a server.
+constexpr int kXvfbStartMs = 30000;
+constexpr int kXvfbStopMs = 3000;
+} // namespace
 
 XServer::~XServer()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
-        if (!m_process.waitForFinished(3000))
+        if (!m_process.waitForFinished(kXvfbStopMs))
             m_process.kill();
-        m_process.waitForFinished(1000);
+        m_process.waitForFinished(kXvfbStopMs);
     }
 }
 
 bool XServer::start(QString* error)
 {
-    for (int number = 91; number < 160; ++number) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            continue;
-        m_display = QStringLiteral(":%1").arg(number);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
-        if (!m_process.waitForStarted(5000)) {
-            if (error)
-                *error = QStringLiteral("Xvfb could not be started: ") + m_process.errorString();
-            return false;
-        }
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            if (Display* connection = XOpenDisplay(m_display.toLatin1().constData())) {
-                XCloseDisplay(connection);
-                return true;
-            }
-            QThread::msleep(20);
-        }
+    // The server picks a free display itself and names it once it accepts
+    // clients: a number chosen here could be taken meanwhile by another test
+    // program, whose server this one would then connect to.
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
         m_process.kill();
-        m_process.waitForFinished(1000); // another server took the number: try the next
+        m_process.waitForFinished(kXvfbStopMs);
+        return false;
+    };
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_process.waitForStarted(kXvfbStartMs))
+        return fail(QStringLiteral("Xvfb could not be started: ") + m_process.errorString());
+    const QDeadlineTimer deadline(kXvfbStartMs);
+    while (!m_process.canReadLine()) {
+        if (deadline.hasExpired()
+            || !m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return fail(QStringLiteral("Xvfb named no display"));
     }
-    if (error)
-        *error = QStringLiteral("no X display could be started");
-    return false;
+    bool number = false;
+    const int display = m_process.readLine().trimmed().toInt(&number);
+    if (!number)
+        return fail(QStringLiteral("Xvfb named no display"));
+    m_display = QStringLiteral(":%1").arg(display);
+    Display* connection = XOpenDisplay(m_display.toLatin1().constData());
+    if (connection == nullptr)
+        return fail(QStringLiteral("Xvfb's display %1 does not accept clients").arg(m_display));
+    XCloseDisplay(connection);
+    return true;
 }
 
 namespace {

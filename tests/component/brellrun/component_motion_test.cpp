@@ -4,6 +4,7 @@
 #include "componentfixture.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -91,7 +92,12 @@ TEST_F(MotionTest, StopDelayReturnsWhileTheAxisKeepsMoving)
     EXPECT_LT(first, 101200);
 
     // The controller refuses another move while the axis runs; the read-back shows it farther on.
-    component.RunStep(0, 0);
+    // A step takes a third of a millisecond, about what the two exchanges
+    // of a call can take: call again until a step has passed.
+    const QDeadlineTimer guard(30000);
+    do
+        component.RunStep(0, 0);
+    while (component.lngStep(0) == first && !guard.hasExpired());
     EXPECT_GT(component.lngStep(0), first);
 }
 

@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tarnix::testing {
@@ -244,6 +246,53 @@ TEST_F(StageControllerTest, ConnectionErrorsNameTheCauseInTheLanguageInForce)
     EXPECT_TRUE(c->lastConnectionError().startsWith(QStringLiteral("No controller answering on serial port 6")))
         << c->lastConnectionError().toStdString();
     EXPECT_EQ(shown.size(), 4); // the connection message of every attempt, as before
+}
+
+TEST_F(StageControllerTest, AFailedReconnectionLeavesTheComponentDisconnectedAndItsPortClosed)
+{
+    // Each way a connection's handshake can end without an answer, on a
+    // component connected before. What the component says and what its port
+    // holds must agree afterwards: a port left open under a component that
+    // says it is closed still answers a host's HandShake.
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedChannel&)> arrange;
+    };
+    const Case cases[] = {
+        {"the reply outgrows the buffer",
+         [](ScriptedChannel& channel) { channel.answer("?R", {{QByteArray(ControllerLink::kReplyLimit + 1, 'x'), 0}}); }},
+        {"the handshake cannot be written", [](ScriptedChannel& channel) { channel.failWrites = true; }},
+        {"the device goes away and a host reconnects inside the wait",
+         [this](ScriptedChannel& channel) {
+             channel.answer("?R", {}); // silent until the device goes away
+             QTimer::singleShot(0, [this, &channel] {
+                 channel.close();
+                 emit channel.lost(QStringLiteral("device removed"));
+                 channel.answerAsIdleController();
+                 channel.answer("?R", {{"?R\r", 0}, {"OK\n", 20}}); // the echo wakes the wait first
+                 c->PortOpen(3);
+             });
+         }},
+    };
+    QTemporaryDir empty; // no parameter file: nothing configured
+    setComponentFolder(empty.path());
+    c->setLinkTimeouts({.connectHandshake = 30.0, .handshake = 30.0, .lineReply = 30.0});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto owned = std::make_unique<ScriptedChannel>();
+        ScriptedChannel& channel = *owned;
+        channel.answerAsIdleController();
+        c->setChannel(std::move(owned));
+        c->PortOpen(3);
+        ASSERT_TRUE(c->blnConnectStatus());
+
+        row.arrange(channel);
+        c->PortOpen(3);
+
+        EXPECT_FALSE(c->blnConnectStatus());
+        EXPECT_FALSE(channel.isOpen());
+        EXPECT_FALSE(c->blnBusyStatus());
+    }
 }
 
 } // namespace

@@ -113,25 +113,39 @@ TEST_F(ControllerLinkTest, WaitWithoutReplyEndsAtItsTimeOut)
 
 TEST_F(ControllerLinkTest, StopRequestEndsTheWaitInProgressAndIsConsumed)
 {
-    QTimer::singleShot(50, [] { requestStopWait(); });
+    QTimer::singleShot(50, [&] { link->requestStopWait(); });
     const double took = timed([&] { link->Exchange(QStringLiteral("X+1"), protocol::MotionReply, 30); });
     EXPECT_LT(took, 10.0);
     EXPECT_FALSE(link->blnReplyDone());
-    EXPECT_FALSE(stopWaitRequested());
+    EXPECT_FALSE(link->stopWaitRequested());
 }
 
 TEST_F(ControllerLinkTest, StopRequestWhileNoWaitRunsDoesNotEndTheNextWait)
 {
-    requestStopWait();
+    link->requestStopWait();
     channel->answer("?V", {{"?V\r", 0}, {"5\n", 150}});
     link->Exchange(QStringLiteral("?V"), protocol::LineReply, 5);
     EXPECT_TRUE(link->blnReplyDone());
     EXPECT_EQ(link->strReply(), QStringLiteral("?V\r5\n"));
 }
 
+TEST_F(ControllerLinkTest, StopRequestBelongsToItsLink)
+{
+    // Two components in one program: stopping one leaves the other's wait alone.
+    auto otherChannel = std::make_unique<ScriptedChannel>();
+    ScriptedChannel* other = otherChannel.get();
+    ControllerLink otherLink(std::move(otherChannel));
+    otherLink.open(2);
+    other->answer("?V", {{"?V\r", 0}, {"5\n", 100}});
+    QTimer::singleShot(0, [&] { link->requestStopWait(); });
+    otherLink.Exchange(QStringLiteral("?V"), protocol::LineReply, 30);
+    EXPECT_TRUE(otherLink.blnReplyDone());
+    EXPECT_TRUE(link->stopWaitRequested());
+}
+
 TEST_F(ControllerLinkTest, PauseIsNotCutShortByAStopRequest)
 {
-    QTimer::singleShot(20, [] { requestStopWait(); });
+    QTimer::singleShot(20, [&] { link->requestStopWait(); });
     EXPECT_GE(timed([&] { link->Pause(0.2); }), 0.2);
 }
 
@@ -239,6 +253,31 @@ TEST_F(ControllerLinkTest, PortClosedFromInsideAWaitEndsItButNotWaitsStartedAfte
     });
     took = timed([&] { link->Exchange(QStringLiteral("Y+5"), protocol::MotionReply, 30); });
     EXPECT_LT(took, 10.0);
+    EXPECT_TRUE(reopenedExchangeAnswered);
+}
+
+TEST_F(ControllerLinkTest, DeviceLostInsideAWaitDoesNotCutWaitsStartedAfterReopening)
+{
+    // The device goes away during a move's wait and a host's PortOpen, in the
+    // same turn of the event loop, reopens it: the new port's exchange is
+    // answered, not cut short by the loss that came before it.
+    bool reopenedExchangeAnswered = false;
+    QTimer::singleShot(0, [&] {
+        channel->close();
+        emit channel->lost(QStringLiteral("device removed"));
+        link->open(1);
+        channel->answer("?V", {{"?V\r", 0}, {"7\n", 20}}); // the echo wakes the wait first
+        try {
+            link->Exchange(QStringLiteral("?V"), protocol::LineReply, 30);
+            reopenedExchangeAnswered = link->blnReplyDone();
+        } catch (const LinkError&) {
+        }
+    });
+    try {
+        link->Exchange(QStringLiteral("X+100000"), protocol::MotionReply, 30);
+    } catch (const LinkError&) {
+        // the move's wait saw the loss: how it ends is not the point here
+    }
     EXPECT_TRUE(reopenedExchangeAnswered);
 }
 

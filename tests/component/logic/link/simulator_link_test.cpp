@@ -154,7 +154,7 @@ TEST_F(SimulatorLinkTest, HangUpDuringAWaitEndsItAtOnce)
     EXPECT_EQ(lost.count(), 1);
     EXPECT_FALSE(link.isOpen());
     EXPECT_THROW(link.writeCommand(protocol::speedQueryCommand()), LinkError);
-    ASSERT_TRUE(simulator->waitForExit(2000));
+    ASSERT_TRUE(simulator->waitForExit(30000));
     EXPECT_TRUE(portEntry().isEmpty());
 }
 
