@@ -275,7 +275,7 @@ TEST_F(StageControllerTest, AFailedReconnectionLeavesTheComponentDisconnectedAnd
          }},
     };
     QTemporaryDir empty; // no parameter file: nothing configured
-    setComponentFolder(empty.path());
+    c->setFilePlaces(FilePlaces::inFolder(empty.path()));
     c->setLinkTimeouts({.connectHandshake = 30.0, .handshake = 30.0, .lineReply = 30.0});
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
