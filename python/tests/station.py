@@ -43,12 +43,17 @@ def _ini(sections: dict) -> str:
 
 
 class Station:
-    """One Orvane against one simulator. `language` 1 English, 0 Chinese."""
+    """One Orvane against one simulator. `language` 1 English, 0 Chinese.
+    With `port`, Orvane is started with --port on that port (Info.ini keeps
+    port 1) and listens on the socket named after it; `runtime` is the
+    runtime folder, shared by stations of one machine."""
 
-    def __init__(self, folder: Path, language: int = 1, time_scale: float = 20, display: str | None = None):
+    def __init__(self, folder: Path, language: int = 1, time_scale: float = 20, display: str | None = None,
+                 port: int | None = None, runtime: Path | None = None):
         self.folder = folder
-        self.runtime = folder / "run"
-        self.runtime.mkdir(mode=0o700)
+        self.port = port or PORT
+        self.runtime = runtime or folder / "run"
+        self.runtime.mkdir(mode=0o700, exist_ok=True)
         orvane_path = program("Orvane")
         shutil.copy2(orvane_path, folder / "Orvane")
         library = [p for p in glob.glob(os.path.join(os.path.dirname(orvane_path), "libTarnix.so.*"))
@@ -56,10 +61,10 @@ class Station:
         shutil.copy2(library[0], folder / os.path.basename(library[0]))
         (folder / "Orvane.portable").touch()  # the copy keeps its files beside it
         (folder / "Info.ini").write_text(_ini({"Set Language": {"Language": language}, "Port": {"Com": PORT}}))
-        (folder / f"BrellParameter{PORT}.ini").write_text(_ini(PARAMETERS))
+        (folder / f"BrellParameter{self.port}.ini").write_text(_ini(PARAMETERS))
 
         self.simulator = subprocess.Popen(
-            [program("brellsim"), "--port", str(PORT), "--folder", str(folder), "--time-scale", str(time_scale)],
+            [program("brellsim"), "--port", str(self.port), "--folder", str(folder), "--time-scale", str(time_scale)],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.simulator.stdout.readline()
         if not line.startswith("DEVICE"):
@@ -71,9 +76,10 @@ class Station:
             environment.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
         else:
             environment["QT_QPA_PLATFORM"] = "offscreen"
-        self.process = subprocess.Popen([str(folder / "Orvane"), "--remote"], env=environment,
+        this_run = ["--port", str(port)] if port else []
+        self.process = subprocess.Popen([str(folder / "Orvane"), "--remote", *this_run], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.socket_path = str(self.runtime / "orvane" / "control.sock")
+        self.socket_path = str(self.runtime / "orvane" / (f"control-port{port}.sock" if port else "control.sock"))
         self._wait_until_ready()
 
     def _wait_until_ready(self, seconds: float = 30) -> None:

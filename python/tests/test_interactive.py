@@ -10,6 +10,7 @@ from pathlib import Path
 import pytest
 
 import orvane
+from station import Station
 
 README = Path(__file__).resolve().parents[2] / "README.md"
 
@@ -151,3 +152,28 @@ def test_the_program_ending_ends_every_wait(station):
     with pytest.raises(ConnectionError):
         client.axis("X").read()
     client.close()
+
+
+def test_the_readmes_two_stations_are_driven_from_one_script(tmp_path, monkeypatch):
+    runtime = tmp_path / "run"
+    stations = []
+    try:
+        for port in (1, 2):
+            folder = tmp_path / f"station{port}"
+            folder.mkdir()
+            stations.append(Station(folder, port=port, runtime=runtime))
+        block = re.search(r"<!-- two stations -->\s*```python\n(.*?)```", README.read_text(), re.S)
+        assert block, "the README's two-station example is marked with <!-- two stations -->"
+        monkeypatch.setenv("XDG_RUNTIME_DIR", str(runtime))
+        exec(compile(block.group(1), "README.md", "exec"), {})
+        assert sorted(found.port for found in orvane.stations()) == [1, 2]
+        for station in stations:
+            with station.connect() as client:
+                assert client.axis("X").read().position == 20
+                assert client.control_state()["owner"] == "window"
+            assert "Com=1" in (station.folder / "Info.ini").read_text()  # --port is for this run only
+            journal = "".join(path.read_text() for path in (station.folder / "logs").glob("motion-*.jsonl"))
+            assert journal.count('"requested":8000') == 1 and f'"port":{station.port}' in journal
+    finally:
+        for station in stations:
+            station.stop()
