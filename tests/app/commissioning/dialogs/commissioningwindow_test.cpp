@@ -170,6 +170,27 @@ TEST_F(CommissioningWindowTest, TypedDeviceProbedMappedAndUsedByTheNextConnectio
     window->connectCommand(8); // disconnects
 }
 
+TEST_F(CommissioningWindowTest, APortMapThatCannotBeWrittenIsSaidWithTheSystemsReason)
+{
+    // A file where the map's folder goes: no write gets through, for an administrator too.
+    QFile blocker(settingsFolder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DlgSerialPorts::Setup setup;
+    setup.portMapFile = settingsFolder.filePath("blocker/SerialPorts.ini");
+    const std::pair<bool, QString> said[] = {
+        {true, "The port map " + setup.portMapFile + " could not be written: Not a directory."},
+        {false, "无法写入串口映射文件 " + setup.portMapFile + "：Not a directory。"}};
+    for (const auto& [english, text] : said) {
+        DlgSerialPorts dialog(setup, english);
+        dialog.CboPortNumber->setCurrentIndex(8);
+        dialog.TxtDevicePath->setText(QStringLiteral("/dev/null"));
+        ASSERT_TRUE(dialog.CmdSaveMapping->isEnabled());
+        dialog.CmdSaveMapping->click();
+        EXPECT_EQ(dialog.resultText(), text);
+    }
+}
+
 TEST_F(CommissioningWindowTest, EscCancelsAProbeAndTheWindowStaysLive)
 {
     writeEnglishWithoutPort();
