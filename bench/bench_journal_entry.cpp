@@ -98,7 +98,8 @@ int main(int argc, char** argv)
         // read-backs come: atomically, through to the disk.
         print("position trust written (at most once a second)", timeBatches(kBatches, 5, [&](int i) {
                   journal.motionEnded(entry(i));
-                  journal.trust().flush();
+                  if (!journal.trust().flush())
+                      qFatal("the position trust could not be written");
               }));
     }
     {
@@ -128,7 +129,8 @@ int main(int argc, char** argv)
     {
         MotionLogWriter writer(folder.filePath("busy/logs"));
         for (int i = 0; i < dayEntries; ++i)
-            writer.append(entry(i));
+            if (!writer.append(entry(i)))
+                qFatal("the motion log could not be written");
     }
     std::printf("opening the log panel over %d entries in %lld files, milliseconds\n", dayEntries,
                 static_cast<long long>(motionLogFiles(folder.filePath("busy/logs")).size()));

@@ -62,7 +62,8 @@ bool RemoteBench::startSimulator()
                                                         {"Travel", "100"}};
     for (const char* section : {"Dimension1", "Dimension2"})
         for (const auto& [key, value] : keys)
-            tarnix::WriteIniValue(QLatin1String(section), QLatin1String(key), QLatin1String(value), parameters);
+            if (!tarnix::WriteIniValue(QLatin1String(section), QLatin1String(key), QLatin1String(value), parameters))
+                qFatal("the parameter file could not be written");
 
     // The simulator is port 12 beside the component, or, when the component
     // is to open another device, a port of its own folder.
@@ -84,12 +85,15 @@ bool RemoteBench::startWindow(const QString& device)
     if (!device.isEmpty()) {
         const QString ports = folder.filePath(QStringLiteral("SerialPorts.ini"));
         m_ports = std::make_unique<KeptFile>(ports);
-        tarnix::WriteIniValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(kPort), device, ports);
+        if (!tarnix::WriteIniValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(kPort), device, ports))
+            qFatal("the port map could not be written");
     }
 
     const QString info = m_settings.filePath(QStringLiteral("Info.ini"));
-    tarnix::WriteIniValue(QStringLiteral("Set Language"), QStringLiteral("Language"), QStringLiteral("1"), info);
-    tarnix::WriteIniValue(QStringLiteral("Port"), QStringLiteral("Com"), QString::number(kPort), info);
+    if (!tarnix::WriteIniValues({{QStringLiteral("Set Language"), QStringLiteral("Language"), QStringLiteral("1")},
+                                 {QStringLiteral("Port"), QStringLiteral("Com"), QString::number(kPort)}},
+                                info))
+        qFatal("the settings could not be written");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     m_messages = std::make_unique<remote::RoutedMessages>(&m_shown);
     m_window = std::make_unique<FrmMain>(info, m_messages.get());

@@ -46,21 +46,31 @@ public:
         : m_port(port)
         , m_file(QDir(folder).filePath(QLatin1String(tarnix::kPortMapFileName)))
     {
-        if (m_port > 0)
-            m_registered = tarnix::WriteIniValue(QLatin1String(tarnix::kPortMapSection), tarnix::portMapKey(m_port), devicePath, m_file);
+        if (m_port > 0) {
+            m_written = tarnix::WriteIniValue(QLatin1String(tarnix::kPortMapSection), tarnix::portMapKey(m_port),
+                                              devicePath, m_file);
+            m_registered = m_written;
+        }
     }
     ~PortRegistration()
     {
-        if (m_registered)
+        if (!m_registered)
+            return;
+        const tarnix::FileWrite removed =
             tarnix::RemoveIniValue(QLatin1String(tarnix::kPortMapSection), tarnix::portMapKey(m_port), m_file);
+        if (!removed)
+            std::fprintf(stderr, "cannot remove the port's entry from %s: %s\n", qPrintable(m_file),
+                         qPrintable(removed.failure));
     }
     bool failed() const { return m_port > 0 && !m_registered; }
+    const QString& failure() const { return m_written.failure; }
     const QString& file() const { return m_file; }
 
 private:
     int m_port;
     QString m_file;
     bool m_registered = false;
+    tarnix::FileWrite m_written;
 };
 
 class CommandLog {
@@ -203,10 +213,13 @@ int main(int argc, char* argv[])
 
     if (options->demoParameters) {
         const QString file = tarnix::parameterFilePath(options->folder, options->port);
-        if (!QFileInfo::exists(places.readPath(tarnix::parameterFileName(options->port)))
-            && !tarnix::writeDemoParameterFile(options->folder, options->port)) {
-            std::fprintf(stderr, "cannot write the demo parameter file %s\n", qPrintable(file));
-            return 1;
+        if (!QFileInfo::exists(places.readPath(tarnix::parameterFileName(options->port)))) {
+            if (const tarnix::FileWrite written = tarnix::writeDemoParameterFile(options->folder, options->port);
+                !written) {
+                std::fprintf(stderr, "cannot write the demo parameter file %s: %s\n", qPrintable(file),
+                             qPrintable(written.failure));
+                return 1;
+            }
         }
     }
 
@@ -222,7 +235,8 @@ int main(int argc, char* argv[])
     }
     PortRegistration registration(options->port, options->folder, terminal.slavePath());
     if (registration.failed()) {
-        std::fprintf(stderr, "cannot register the port in %s\n", qPrintable(registration.file()));
+        std::fprintf(stderr, "cannot register the port in %s: %s\n", qPrintable(registration.file()),
+                     qPrintable(registration.failure()));
         return 1;
     }
     std::printf("DEVICE %s\n", qPrintable(terminal.slavePath()));

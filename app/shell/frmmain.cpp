@@ -335,7 +335,7 @@ void FrmMain::saveSettings()
     ShellSettings saved = m_settings;
     if (m_portForThisRun != 0)
         saved.intComPort = m_savedPort;
-    SaveSettings(m_settingsFile, saved);
+    reportWrite(m_settingsFile, SaveSettings(m_settingsFile, saved));
 }
 
 void FrmMain::UpdateAxisChoices() { m_autoRun->updateAxisChoices(); }
@@ -349,8 +349,12 @@ void FrmMain::setSimulatorPort(int port)
 void FrmMain::refreshStatus()
 {
     const bool inEnglish = english();
-    if (!m_storageProblems.isEmpty())
-        m_storageProblem->setText(texts::cannotWrite(m_storageProblems, inEnglish));
+    QStringList problems = m_storageProblems;
+    for (auto it = m_failedWrites.cbegin(); it != m_failedWrites.cend(); ++it)
+        problems << it.key() + QStringLiteral(": ") + it.value();
+    m_storageProblem->setVisible(!problems.isEmpty());
+    if (!problems.isEmpty())
+        m_storageProblem->setText(texts::cannotWrite(problems, inEnglish));
     if (m_component->blnConnectStatus()) {
         const bool simulated = m_simulatorPort != 0 && m_component->intCurrentPort() == m_simulatorPort;
         m_status->setText(simulated ? texts::simulatorInUse(m_simulatorPort, inEnglish) : QString());
@@ -368,7 +372,18 @@ void FrmMain::setStatusText(const QString& text) { m_status->setText(text); }
 void FrmMain::setStorageProblems(const QStringList& problems)
 {
     m_storageProblems = problems;
-    m_storageProblem->setVisible(!problems.isEmpty());
+    refreshStatus();
+}
+
+void FrmMain::reportWrite(const QString& filePath, const tarnix::FileWrite& written)
+{
+    if (written) {
+        if (m_failedWrites.remove(filePath) == 0)
+            return;
+    } else {
+        qCWarning(lcShell) << "cannot write" << filePath << ":" << written.failure;
+        m_failedWrites.insert(filePath, written.failure);
+    }
     refreshStatus();
 }
 

@@ -7,6 +7,7 @@
 #include "shell/settingsfile.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,9 @@ public:
     // reason"), said in the status bar beside its other text for as long as
     // the window is open, in the language in force.
     void setStorageProblems(const QStringList& problems);
+    // How a write of the file went: a failure joins the storage problems
+    // ("path: the system's reason") until a later write of the file succeeds.
+    void reportWrite(const QString& filePath, const tarnix::FileWrite& written);
 
 signals:
     // The language routine has rewritten the window's captions: additions
@@ -134,6 +138,7 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_storageProblem = nullptr;
     QStringList m_storageProblems;
+    QMap<QString, QString> m_failedWrites; // file → the system's reason
     CoolToolBar* m_manualPanel = nullptr;
     CoolToolBar* m_autoRunPanel = nullptr;
     tarnix::BrellRun* m_component = nullptr;

@@ -41,7 +41,7 @@ ShellSettings LoadSettings(const QString& filePath)
     return settings;
 }
 
-bool SaveSettings(const QString& filePath, const ShellSettings& settings)
+tarnix::FileWrite SaveSettings(const QString& filePath, const ShellSettings& settings)
 {
     // One replace of the file: it never holds the new language with the old
     // port. Both keys are written even when the file already holds them.

@@ -5,6 +5,8 @@
 // written with the profile-file helpers of the parameter file (atomic replace
 // under a lock).
 
+#include "filewrite.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -27,8 +29,8 @@ ShellSettings LoadSettings(const QString& filePath);
 
 // Writes "Language" and then "Com" in one replace of the file: it holds both
 // new values or both old ones. The file is replaced even when it holds these
-// values already. False when the write failed (the caller ignores it: the
-// values stay in memory).
-bool SaveSettings(const QString& filePath, const ShellSettings& settings);
+// values already. Fails with the reason when the file could not be written
+// (the values stay in memory).
+tarnix::FileWrite SaveSettings(const QString& filePath, const ShellSettings& settings);
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "parameterfilename.h"
 #include "profilefile.h"
 #include "shell/settingsfile.h"
+#include "shell/shelllog.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -99,8 +100,13 @@ void SimulatorChild::stop()
 bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const ProgramPlaces& places,
                  SimulatorChild& simulator, QString* error)
 {
-    if (plan.writeSettings)
-        SaveSettings(settingsFile, {std::int16_t(plan.language), std::int16_t(plan.port)});
+    if (plan.writeSettings) {
+        // Not kept is only the port for the next start: the demo goes on.
+        if (const tarnix::FileWrite written =
+                SaveSettings(settingsFile, {std::int16_t(plan.language), std::int16_t(plan.port)});
+            !written)
+            qCWarning(lcShell) << "cannot write" << settingsFile << ":" << written.failure;
+    }
     if (!plan.startSimulator)
         return true;
     // The port map and the parameter file are written where the component
@@ -108,8 +114,14 @@ bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const Progra
     const QString folder = places.component.configFolder;
     if (places.component.writePath(QStringLiteral("SerialPorts.ini"), error).isEmpty())
         return false;
-    if (plan.writeParameters)
-        writeDemoParameterFile(folder, plan.port);
+    if (plan.writeParameters) {
+        if (const tarnix::FileWrite written = writeDemoParameterFile(folder, plan.port); !written) {
+            qCWarning(lcShell) << "cannot write the demo parameter file in" << folder << ":" << written.failure;
+            if (error)
+                *error = QStringLiteral("cannot write the demo parameter file in %1: %2").arg(folder, written.failure);
+            return false;
+        }
+    }
     return simulator.start(places.simulatorProgram(), plan.port, folder, error);
 }
 

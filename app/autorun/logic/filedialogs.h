@@ -40,10 +40,10 @@ inline tarnix::Message openFailedMessage(int language)
 {
     return information(pick(language, "Failed to open file.", "打开自动运行方案时出错！"));
 }
-inline tarnix::Message saveFailedMessage(int language, const QString& path)
+inline tarnix::Message saveFailedMessage(int language, const QString& path, const QString& reason)
 {
-    return information(isEnglish(language) ? QStringLiteral("The project could not be saved to %1.").arg(path)
-                                           : QStringLiteral("无法将方案保存到%1！").arg(path));
+    return information(isEnglish(language) ? QStringLiteral("The project could not be saved to %1: %2.").arg(path, reason)
+                                           : QStringLiteral("无法将方案保存到%1：%2！").arg(path, reason));
 }
 inline tarnix::Message busyWithRunMessage(int language)
 {

@@ -114,7 +114,7 @@ QByteArray readWholeFile(const QString& path)
     return file.readAll();
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+tarnix::FileWrite writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     // The profile files' replace: its temporary files have a name of their
     // own, so that the next save finds and removes one a killed save left.

@@ -12,6 +12,8 @@
 
 #include "autorunproject.h"
 
+#include "filewrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -51,8 +53,9 @@ QByteArray readWholeFile(const QString& path);
 // Writes to a temporary file "<path>.tmp-XXXXXX" beside `path` and renames it
 // over the old one, under the lock "<path>.lock" as the profile files are
 // written; a temporary file left by a save that was stopped is removed by the
-// next save. False when anything fails (the old file is then left as it was).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// next save. Fails with the reason when anything fails (the old file is then
+// left as it was).
+tarnix::FileWrite writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The project name shown for a path: longer than 36 characters, its first 3,
 // "..." and its last 30.

@@ -1,5 +1,6 @@
 #include "autoruncommands.h"
 
+#include "autorunlog.h"
 #include "autorunpanel.h"
 #include "autorunwidget.h"
 #include "panelrules.h"
@@ -267,10 +268,12 @@ void AutoRunCommands::SaveProject()
     if (!path)
         return;
     m_lastFileName = *path;
-    if (writeFileAtomically(*path, text))
+    if (const tarnix::FileWrite written = writeFileAtomically(*path, text); written) {
         m_flags.blnProjectSaved = true;
-    else
-        show(saveFailedMessage(lang, *path));
+    } else {
+        qCWarning(lcAutoRun) << "cannot save the project to" << *path << ":" << written.failure;
+        show(saveFailedMessage(lang, *path, written.failure));
+    }
 }
 
 void AutoRunCommands::OpenProject()

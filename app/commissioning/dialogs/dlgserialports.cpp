@@ -1,5 +1,6 @@
 #include "dlgserialports.h"
 
+#include "commissioning/logic/commissioninglog.h"
 #include "commissioning/logic/commissioningtexts.h"
 
 #include "shell/messagebox.h"
@@ -300,13 +301,20 @@ void DlgSerialPorts::saveMappingCommand()
         if (m_setup.messages->present(yesNoQuestion(question), this) != tarnix::MessageAnswer::Yes)
             return;
     }
-    if (!writePortMapEntry(port, name, m_setup.portMapFile)) {
-        showResult(texts::kMapNotWritten.in(m_english).arg(m_setup.portMapFile));
+    if (!reportMapWrite(writePortMapEntry(port, name, m_setup.portMapFile)))
         return;
-    }
     showResult(texts::kMapped.in(m_english).arg(port).arg(name));
     TxtDevicePath->clear();
     refresh();
+}
+
+bool DlgSerialPorts::reportMapWrite(const tarnix::FileWrite& written)
+{
+    if (written)
+        return true;
+    qCWarning(lcCommissioning) << "cannot write the port map" << m_setup.portMapFile << ":" << written.failure;
+    showResult(texts::kMapNotWritten.in(m_english).arg(m_setup.portMapFile, written.failure));
+    return false;
 }
 
 void DlgSerialPorts::removeMappingCommand()
@@ -316,10 +324,8 @@ void DlgSerialPorts::removeMappingCommand()
         showResult(texts::kNotMapped.in(m_english).arg(port));
         return;
     }
-    if (!writePortMapEntry(port, QString(), m_setup.portMapFile)) {
-        showResult(texts::kMapNotWritten.in(m_english).arg(m_setup.portMapFile));
+    if (!reportMapWrite(writePortMapEntry(port, QString(), m_setup.portMapFile)))
         return;
-    }
     showResult(texts::kMappingRemoved.in(m_english).arg(port));
     refresh();
 }

@@ -9,6 +9,8 @@
 #include "commissioning/logic/probequeue.h"
 #include "commissioning/logic/serialdevices.h"
 
+#include "filewrite.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -62,6 +64,8 @@ public:
     void probeAllCommand();
     void saveMappingCommand();
     void removeMappingCommand();
+    // Says a failed write of the port map; true when it was written.
+    bool reportMapWrite(const tarnix::FileWrite& written);
 
 public slots:
     // Esc and the window's close: a probe under way is cancelled first.

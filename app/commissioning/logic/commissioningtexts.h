@@ -81,7 +81,7 @@ inline constexpr Text kReplaceMapping{u"Serial port %1 is mapped to %2 now. Repl
 inline constexpr Text kMapped{u"Serial port %1 is mapped to %2.", u"串口 %1 已映射到 %2。"};
 inline constexpr Text kMappingRemoved{u"The mapping of serial port %1 is removed.", u"串口 %1 的映射已删除。"};
 inline constexpr Text kNotMapped{u"Serial port %1 is mapped to no device.", u"串口 %1 没有映射设备。"};
-inline constexpr Text kMapNotWritten{u"The port map %1 could not be written.", u"无法写入串口映射文件 %1。"};
+inline constexpr Text kMapNotWritten{u"The port map %1 could not be written: %2.", u"无法写入串口映射文件 %1：%2。"};
 
 // DlgSelfTest.
 inline constexpr Text kSelfTestTitle{u"Self test", u"自检"};

@@ -43,7 +43,7 @@ PortMap readPortMap(const QString& filePath)
     return map;
 }
 
-bool writePortMapEntry(int port, const QString& device, const QString& filePath)
+tarnix::FileWrite writePortMapEntry(int port, const QString& device, const QString& filePath)
 {
     qCDebug(lcCommissioning) << "port map" << filePath << "port" << port << "device" << device;
     const QString key = tarnix::portMapKey(port);

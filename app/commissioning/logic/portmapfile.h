@@ -3,6 +3,8 @@
 // it: port numbers 1 to 16 and the device each names. The file's place is
 // the component's (its file places); writing it is one function.
 
+#include "filewrite.h"
+
 #include <QMap>
 #include <QString>
 
@@ -20,9 +22,9 @@ QString portMapFilePath();
 PortMap readPortMap(const QString& filePath = portMapFilePath());
 
 // Sets the port's entry to the device (an empty device removes it): one
-// atomic replace of the file that keeps every other entry and line. False
-// when the file could not be written.
-bool writePortMapEntry(int port, const QString& device, const QString& filePath = portMapFilePath());
+// atomic replace of the file that keeps every other entry and line. Fails
+// with the reason when the file could not be written.
+tarnix::FileWrite writePortMapEntry(int port, const QString& device, const QString& filePath = portMapFilePath());
 
 // The device the component opens for the port: its entry, else the
 // machine's n-th serial device; empty when neither names one.

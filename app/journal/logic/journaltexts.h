@@ -34,7 +34,7 @@ inline constexpr Text kExportCsv{u"Export CSV…", u"导出 CSV…"};
 inline constexpr Text kExportTitle{u"Export the motion log", u"导出运动日志"};
 inline constexpr Text kExportFilter{u"CSV file(*.csv)|*.csv", u"CSV 文件(*.csv)|*.csv"};
 inline constexpr auto kExportName = u"motion-log.csv";
-inline constexpr Text kExportFailed{u"The motion log could not be written to %1.", u"无法将运动日志写入%1！"};
+inline constexpr Text kExportFailed{u"The motion log could not be written to %1: %2.", u"无法将运动日志写入%1：%2！"};
 
 // The plot panel.
 inline constexpr Text kTimeAxis{u"Time", u"时间"};

@@ -1,5 +1,7 @@
 #include "motionjournal.h"
 
+#include "journallog.h"
+
 #include <QThread>
 #include <utility>
 
@@ -32,7 +34,13 @@ void MotionJournal::motionStarted(const tarnix::MotionReport& report)
 
 void MotionJournal::motionEnded(const tarnix::MotionReport& report)
 {
-    m_logWritten = m_writer.append(report);
+    const tarnix::FileWrite written = m_writer.append(report);
+    if (!written)
+        qCWarning(lcJournal) << "cannot write the motion log in" << m_writer.folder() << ":" << written.failure;
+    // Said when it fails, and once more when it works again.
+    if (!written || !m_logWritten)
+        emit logWriteReported(m_writer.folder(), written.failure);
+    m_logWritten = written;
     if (m_loaded)
         m_model.add(report);
     else if (m_reading)

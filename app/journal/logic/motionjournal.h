@@ -82,6 +82,9 @@ signals:
     // A connection's counts were compared with the stored ones; these axes
     // became untrusted.
     void positionsCompared(const QList<int>& distrusted);
+    // An entry could not be written to the log folder (the system's reason),
+    // or could again after that (empty failure).
+    void logWriteReported(const QString& folder, const QString& failure);
 
 private:
     void entriesRead();

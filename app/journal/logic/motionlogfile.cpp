@@ -164,25 +164,25 @@ void MotionLogWriter::closeFile()
     m_fd = -1;
 }
 
-bool MotionLogWriter::openPart(QDate day, int part)
+tarnix::FileWrite MotionLogWriter::openPart(QDate day, int part)
 {
     closeFile();
     if (!QDir().mkpath(m_folder))
-        return false;
+        return tarnix::FileWrite::fromErrno();
     const QByteArray path = QFile::encodeName(QDir(m_folder).filePath(motionLogFileName(day, part)));
     // Read as well as written: the end of the file is looked at for a cut line.
     m_fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (m_fd < 0)
-        return false;
+        return tarnix::FileWrite::fromErrno();
     m_day = day;
     m_part = part;
     const FileLock lock(m_fd);
     const qint64 dropped = dropCutLine(m_fd);
     if (dropped < 0)
-        return false;
+        return tarnix::FileWrite::fromErrno();
     if (m_total >= 0)
         m_total -= dropped;
-    return true;
+    return tarnix::FileWrite::done();
 }
 
 bool MotionLogWriter::roomFor(qsizetype lineSize) const
@@ -192,26 +192,29 @@ bool MotionLogWriter::roomFor(qsizetype lineSize) const
     return size <= 0 || size + lineSize <= m_partBound;
 }
 
-bool MotionLogWriter::append(const tarnix::MotionReport& report)
+tarnix::FileWrite MotionLogWriter::append(const tarnix::MotionReport& report)
 {
     const QDate day = QDateTime::fromMSecsSinceEpoch(report.endedMs, Qt::UTC).date();
-    if ((m_fd < 0 || day != m_day) && !openPart(day, lastPart(m_folder, day))) {
-        closeFile();
-        return false;
+    if (m_fd < 0 || day != m_day) {
+        if (tarnix::FileWrite opened = openPart(day, lastPart(m_folder, day)); !opened) {
+            closeFile();
+            return opened;
+        }
     }
     const QByteArray line = motionLogLine(report);
     while (!roomFor(line.size())) {
-        if (!openPart(day, m_part + 1)) {
+        if (tarnix::FileWrite opened = openPart(day, m_part + 1); !opened) {
             closeFile();
-            return false;
+            return opened;
         }
     }
     {
         // One write per entry: a crash leaves whole lines and at most one cut one.
         const FileLock lock(m_fd);
         if (!writeAll(m_fd, line.constData(), line.size())) {
+            tarnix::FileWrite failed = tarnix::FileWrite::fromErrno();
             closeFile();
-            return false;
+            return failed;
         }
     }
     if (m_total < 0)
@@ -220,7 +223,7 @@ bool MotionLogWriter::append(const tarnix::MotionReport& report)
         m_total += line.size();
     if (m_total > m_sizeBound)
         keepWithinBound();
-    return true;
+    return tarnix::FileWrite::done();
 }
 
 void MotionLogWriter::keepWithinBound()

@@ -8,6 +8,8 @@
 // whole entry (and no line is empty). The folder is kept within a size
 // bound by removing the oldest files first (never the file being written).
 
+#include "filewrite.h"
+
 #include <tarnix/motionreport.h>
 
 #include <QDate>
@@ -32,14 +34,14 @@ public:
     MotionLogWriter& operator=(const MotionLogWriter&) = delete;
 
     // Appends the entry to the last part of the day it ended (a new part when
-    // it would grow beyond the part bound). False when the folder or the file
-    // could not be written.
-    bool append(const tarnix::MotionReport& report);
+    // it would grow beyond the part bound). Fails with the system's reason
+    // when the folder or the file could not be written.
+    tarnix::FileWrite append(const tarnix::MotionReport& report);
 
     const QString& folder() const { return m_folder; }
 
 private:
-    bool openPart(QDate day, int part);
+    tarnix::FileWrite openPart(QDate day, int part);
     bool roomFor(qsizetype lineSize) const;
     void closeFile();
     void keepWithinBound();

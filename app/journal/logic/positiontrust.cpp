@@ -1,5 +1,6 @@
 #include "positiontrust.h"
 
+#include "journallog.h"
 #include "journaltexts.h"
 
 #include "profilefile.h"
@@ -27,10 +28,11 @@ PositionTrust::PositionTrust(const QString& filePath, QObject* parent, int write
 {
     m_write.setSingleShot(true);
     m_write.setInterval(writeDelayMs);
-    connect(&m_write, &QTimer::timeout, this, &PositionTrust::flush);
+    // The write says how it went (writeReported) and in the log.
+    connect(&m_write, &QTimer::timeout, this, [this] { static_cast<void>(flush()); });
 }
 
-PositionTrust::~PositionTrust() { flush(); }
+PositionTrust::~PositionTrust() { static_cast<void>(flush()); }
 
 const PositionTrust::PortTrust& PositionTrust::port(int portNumber) const
 {
@@ -139,9 +141,10 @@ void PositionTrust::changed(int portNumber)
     m_unsaved.insert(portNumber);
 }
 
-void PositionTrust::flush()
+tarnix::FileWrite PositionTrust::flush()
 {
     m_write.stop();
+    tarnix::FileWrite result;
     for (int portNumber : std::exchange(m_unsaved, {})) {
         std::vector<tarnix::ProfileValue> values;
         const QString name = section(portNumber);
@@ -159,9 +162,16 @@ void PositionTrust::flush()
         }
         // A file that cannot be written is no reason to stop: the marks
         // hold in memory until the next write succeeds.
-        if (!values.empty())
-            tarnix::WriteIniValues(values, m_file);
+        if (values.empty())
+            continue;
+        tarnix::FileWrite written = tarnix::WriteIniValues(values, m_file);
+        if (!written)
+            qCWarning(lcJournal) << "cannot write the position trust to" << m_file << ":" << written.failure;
+        emit writeReported(m_file, written.failure);
+        if (result)
+            result = std::move(written);
     }
+    return result;
 }
 
 } // namespace orvane::journal

@@ -19,6 +19,7 @@
 // Z, R, T1, T2.
 
 #include "controllerlimits.h"
+#include "filewrite.h"
 
 #include <QObject>
 #include <QSet>
@@ -73,11 +74,15 @@ public:
     bool trusted(int port, int axis) const;
     AxisTrust axis(int port, int axis) const;
 
-    // Writes the changes now rather than when their delay has passed.
-    void flush();
+    // Writes the changes now rather than when their delay has passed; the
+    // first failure, when a write failed.
+    tarnix::FileWrite flush();
 
 signals:
     void trustChanged(int port, int axis, bool trusted);
+    // A write of the file went through (empty failure) or failed with the
+    // system's reason.
+    void writeReported(const QString& filePath, const QString& failure);
 
 private:
     using PortTrust = std::array<AxisTrust, tarnix::kAxisCount>;

@@ -4,6 +4,7 @@
 #include "reconnection.h"
 #include "trustmarks.h"
 
+#include "journal/logic/journallog.h"
 #include "journal/logic/journaltexts.h"
 #include "journal/logic/motioncsv.h"
 #include "journal/views/motionlogpanel.h"
@@ -82,6 +83,20 @@ void JournalWindow::connectComponent()
         m_marks->refresh();
     });
     connect(journal, &MotionJournal::traceChanged, m_plotView, &PositionPlotPanel::traceChanged);
+    // The log and the trust file are written with no one asking: a failure
+    // stays in the status bar until a write of the place works again.
+    FrmMain* window = &m_window;
+    const auto reportWrite = [window](const QString& place, const QString& failure) {
+        window->reportWrite(place, tarnix::FileWrite{failure});
+    };
+    // The trust's last write comes when the window's own parts are gone already.
+    const QList<QMetaObject::Connection> reports{
+        connect(journal, &MotionJournal::logWriteReported, window, reportWrite),
+        connect(&journal->trust(), &PositionTrust::writeReported, window, reportWrite)};
+    connect(window, &FrmMain::goingAway, this, [reports] {
+        for (const QMetaObject::Connection& report : reports)
+            disconnect(report);
+    });
 }
 
 void JournalWindow::createMenuItems()
@@ -152,8 +167,11 @@ void JournalWindow::exportCsv()
     if (!path)
         return;
     const QByteArray csv = motionLogCsv(m_logView->filter().shownEntries(), inEnglishNow);
-    if (!tarnix::WriteWholeFile(*path, csv))
-        m_window.messages().present(informationMessage(texts::kExportFailed.in(inEnglishNow).arg(*path)), &m_window);
+    if (const tarnix::FileWrite written = tarnix::WriteWholeFile(*path, csv); !written) {
+        qCWarning(lcJournal) << "cannot export the motion log to" << *path << ":" << written.failure;
+        m_window.messages().present(informationMessage(texts::kExportFailed.in(inEnglishNow).arg(*path, written.failure)),
+                                    &m_window);
+    }
 }
 
 void JournalWindow::applyLanguage()

@@ -77,11 +77,11 @@ std::optional<FieldOutOfRange> readAxisFields(AxisRecord& record, int axis, cons
     return std::nullopt;
 }
 
-bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath)
+FileWrite writeAxisFields(const AxisRecord& record, int axis, const QString& filePath)
 {
     // "inf" or "nan" in the file would read back as 0.
     if (!std::isfinite(record.Pitch) || !std::isfinite(record.dblTravel))
-        return false;
+        return FileWrite::failed(QStringLiteral("the screw lead or the travel is not a finite number"));
     const QString section = axisSection(axis);
     std::vector<ProfileValue> values;
     auto add = [&](QStringView key, const QString& text) { values.push_back({section, key.toString(), text}); };
@@ -101,7 +101,7 @@ bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath
     return WriteIniValues(values, filePath);
 }
 
-bool writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePath)
+FileWrite writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePath)
 {
     return WriteIniValue(axisSection(axis), kZeroKey.toString(), QString::number(zeroSteps), filePath);
 }
@@ -134,10 +134,10 @@ HistoryChange recordInHistory(const HistoryEntries& entries, const QString& valu
     return change;
 }
 
-bool writeHistoryChange(QStringView listName, int axis, int shifted, const QString& value, const QString& filePath)
+FileWrite writeHistoryChange(QStringView listName, int axis, int shifted, const QString& value, const QString& filePath)
 {
     if (shifted < 0 || shifted >= kHistorySize)
-        return false;
+        return FileWrite::failed(QStringLiteral("no such history entry"));
     const QString section = axisSection(axis);
     // Each key moved is read before any write reaches it; the keys are
     // replaced together, so that no entry is ever found twice in the file.

@@ -57,14 +57,13 @@ struct FieldOutOfRange {
 // Writes the keys an Apply stores, in order: "Type", "RunUnit",
 // "MotorAngle", "Pitch", "ChuanDongVal", "XiFen", "Travel", and for a
 // goniometer stage "Zero", "LowTravel", "HighTravel", all in one replace of
-// the file: it holds the whole old record or the whole new one. Returns false
-// when the write failed; writes nothing and returns false when the screw lead
-// or the travel is not a finite number, which no text in the file could give
-// back.
-bool writeAxisFields(const AxisRecord& record, int axis, const QString& filePath);
+// the file: it holds the whole old record or the whole new one. Fails when
+// the write failed; writes nothing and fails when the screw lead or the
+// travel is not a finite number, which no text in the file could give back.
+FileWrite writeAxisFields(const AxisRecord& record, int axis, const QString& filePath);
 
 // Stores the reference zero of the axis (key "Zero").
-bool writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePath);
+FileWrite writeReferenceZero(std::int32_t zeroSteps, int axis, const QString& filePath);
 
 // "RelativePos" and "AbsolutePos" are the history lists; any other name is none.
 bool isHistoryList(QStringView listName);
@@ -84,9 +83,9 @@ HistoryChange recordInHistory(const HistoryEntries& entries, const QString& valu
 
 // The file side of recording: for k = shifted down to 1 the key k + 1 takes
 // the value stored under key k, then key 1 takes the value, all in one
-// replace of the file. Returns false when the write failed; a shift outside
-// 0 to 4 writes nothing.
-bool writeHistoryChange(QStringView listName, int axis, int shifted, const QString& value,
-                        const QString& filePath);
+// replace of the file. Fails when the write failed; a shift outside 0 to 4
+// writes nothing and fails.
+FileWrite writeHistoryChange(QStringView listName, int axis, int shifted, const QString& value,
+                             const QString& filePath);
 
 } // namespace tarnix

@@ -22,7 +22,7 @@ const Keys kGoniometerStage{{"Type", "3"}, {"RunUnit", "1"}, {"MotorAngle", "0"}
 
 } // namespace
 
-bool writeDemoParameterFile(const QString& folder, int port)
+FileWrite writeDemoParameterFile(const QString& folder, int port)
 {
     std::vector<ProfileValue> values;
     int axis = 0;

@@ -5,12 +5,14 @@
 // and the simulator (brellsim --demo-parameters) write it for a port that has
 // no parameter file yet.
 
+#include "filewrite.h"
+
 #include <QString>
 
 namespace tarnix {
 
-// Writes the parameter file of the port in the folder. False when it could
-// not be written.
-bool writeDemoParameterFile(const QString& folder, int port);
+// Writes the parameter file of the port in the folder; fails with the
+// reason when it could not be written.
+FileWrite writeDemoParameterFile(const QString& folder, int port);
 
 } // namespace tarnix

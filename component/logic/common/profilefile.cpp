@@ -219,14 +219,18 @@ void endLastLine(Profile& profile)
 // ---- The file side ----
 
 // The file's bytes: empty for a missing file, nothing for an existing file
-// that cannot be read (so that a write never replaces what it could not read).
-std::optional<QByteArray> readFileBytes(const QString& path)
+// that cannot be read (so that a write never replaces what it could not
+// read), with the reason in `failure` when given.
+std::optional<QByteArray> readFileBytes(const QString& path, QString* failure = nullptr)
 {
     QFile file(path);
     if (!file.exists())
         return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (failure)
+            *failure = file.errorString();
         return std::nullopt;
+    }
     return file.readAll();
 }
 
@@ -292,7 +296,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 // the disk and renames the temporary file over the file: whenever the
 // writer stops, the file holds the old bytes or the new ones. The file keeps its
 // permissions; a new one gets those of any new file of the process.
-bool replaceFile(const QString& path, const QByteArray& bytes)
+FileWrite replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QByteArray target = QFile::encodeName(path);
     struct stat existing {};
@@ -303,19 +307,20 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
         temporary = target + QFile::encodeName(kTemporaryInfix) + temporarySuffix();
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return FileWrite::fromErrno();
     }
     if (fd < 0)
-        return false;
+        return FileWrite::fromErrno();
     if (exists)
         static_cast<void>(::fchmod(fd, existing.st_mode & 07777)); // some file systems keep no modes
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.constData(), target.constData()) != 0) {
+    FileWrite written = writeAll(fd, bytes) && ::fsync(fd) == 0 ? FileWrite::done() : FileWrite::fromErrno();
+    if (::close(fd) != 0 && written)
+        written = FileWrite::fromErrno();
+    if (written && std::rename(temporary.constData(), target.constData()) != 0)
+        written = FileWrite::fromErrno();
+    if (!written)
         ::unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    return written;
 }
 
 // Taking over a lock left by a killed writer, QLockFile guards the takeover
@@ -336,14 +341,17 @@ void removeLeftoverTakeoverLock(const QString& lockPath)
 // Runs write(path) for the file under its lock, after removing what
 // interrupted writes left; the path is that of the file a link names.
 template <typename Write>
-bool writeUnderLock(const QString& filePath, Write&& write)
+FileWrite writeUnderLock(const QString& filePath, Write&& write)
 {
     const QString path = resolvedPath(filePath);
     const QString lockPath = path + QStringLiteral(".lock");
     QLockFile lock(lockPath);
     lock.setStaleLockTime(kStaleLockMs);
-    if (!lock.tryLock(kLockWaitMs))
-        return false;
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return FileWrite::failed(QStringLiteral("the file is locked by another writer"));
+        return FileWrite::fromErrno();
+    }
     removeLeftoverTakeoverLock(lockPath);
     removeLeftoverTemporaries(path);
     return write(path);
@@ -353,17 +361,18 @@ bool writeUnderLock(const QString& filePath, Write&& write)
 // from the old ones, or nothing to leave the file alone and fail. Unchanged
 // bytes are written only when asked for.
 template <typename Change>
-bool changeFile(const QString& filePath, Change&& change, SameBytes sameBytes = SameBytes::LeaveFile)
+FileWrite changeFile(const QString& filePath, Change&& change, SameBytes sameBytes = SameBytes::LeaveFile)
 {
     return writeUnderLock(filePath, [&](const QString& path) {
-        const std::optional<QByteArray> original = readFileBytes(path);
+        QString unreadable;
+        const std::optional<QByteArray> original = readFileBytes(path, &unreadable);
         if (!original)
-            return false;
+            return FileWrite::failed(unreadable);
         const std::optional<QByteArray> changed = change(*original);
         if (!changed)
-            return false;
+            return FileWrite::failed(QStringLiteral("a section or key name cannot stand in the file"));
         if (*changed == *original && sameBytes == SameBytes::LeaveFile)
-            return true;
+            return FileWrite::done();
         return replaceFile(path, *changed);
     });
 }
@@ -461,28 +470,28 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     return ProfileSnapshot::read(filePath).value(section, key);
 }
 
-bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& filePath)
+FileWrite WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& filePath)
 {
     return changeFile(filePath, [&](const QByteArray& original) {
         return withValueWritten(original, section, key, value);
     });
 }
 
-bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath, SameBytes sameBytes)
+FileWrite WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath, SameBytes sameBytes)
 {
     return changeFile(
         filePath, [&](const QByteArray& original) { return withValuesWritten(original, values); }, sameBytes);
 }
 
-bool WriteWholeFile(const QString& filePath, const QByteArray& bytes)
+FileWrite WriteWholeFile(const QString& filePath, const QByteArray& bytes)
 {
     return writeUnderLock(filePath, [&](const QString& path) { return replaceFile(path, bytes); });
 }
 
-bool RemoveIniValue(const QString& section, const QString& key, const QString& filePath)
+FileWrite RemoveIniValue(const QString& section, const QString& key, const QString& filePath)
 {
     if (!QFileInfo::exists(filePath))
-        return true;
+        return FileWrite::done();
     return changeFile(filePath, [&](const QByteArray& original) {
         return std::optional<QByteArray>(withValueRemoved(original, section, key));
     });

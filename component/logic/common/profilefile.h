@@ -16,6 +16,8 @@
 // "<file>.tmp-XXXXXX" in the same folder; temporary files of that name left
 // by an interrupted write are removed by the next write of the file.
 
+#include "filewrite.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -81,12 +83,12 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 // or the new one, never a torn one) and keeps its permissions. Control
 // characters of the value, line breaks among them, are written as blanks, so
 // a value never opens a key or a section; characters beyond Latin-1 are
-// written as "?". Returns false when the file could not be written (among
+// written as "?". Fails, with the reason, when the file could not be written (among
 // others when its lock could not be had within some seconds), when an
 // existing file could not be read, or when the section or key name could not
 // stand in the file (empty, or holding "]", "=", a control character, or
 // beginning with "[", ";" or "#").
-bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& filePath);
+FileWrite WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& filePath);
 
 // What a write does when the file already holds exactly the bytes it would
 // write: leave the file alone, or replace it all the same (for a file that a
@@ -100,16 +102,16 @@ enum class SameBytes {
 // atomic replace, so that the file holds all of the new values or none: with
 // the rules and results of WriteIniValue, and nothing written when any name
 // could not stand in the file.
-bool WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath,
-                    SameBytes sameBytes = SameBytes::LeaveFile);
+FileWrite WriteIniValues(const std::vector<ProfileValue>& values, const QString& filePath,
+                         SameBytes sameBytes = SameBytes::LeaveFile);
 
 // Replaces the whole file with the bytes the way a key write replaces it:
 // under the file's lock, atomically, keeping its permissions and removing
 // the temporary files of interrupted writes. For files that are no profiles.
-bool WriteWholeFile(const QString& filePath, const QByteArray& bytes);
+FileWrite WriteWholeFile(const QString& filePath, const QByteArray& bytes);
 
-// Removes every line of the key in the section; returns false when the file
-// could not be written. A missing file or key is left as it is.
-bool RemoveIniValue(const QString& section, const QString& key, const QString& filePath);
+// Removes every line of the key in the section; fails when the file could
+// not be written. A missing file or key is left as it is.
+FileWrite RemoveIniValue(const QString& section, const QString& key, const QString& filePath);
 
 } // namespace tarnix

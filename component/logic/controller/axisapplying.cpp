@@ -14,7 +14,10 @@ bool StageController::applyAxisSettings(int axis, const AxisSettings& settings)
     storeAxisSettings(record, settings);
     // The minimum displacement is not recomputed: leaving the settings
     // reconnects, and the connection reloads every record.
-    const bool written = writeAxisFields(record, axis, parameterFileForWrite());
+    const FileWrite written = writeAxisFields(record, axis, parameterFileForWrite());
+    if (!written)
+        qCWarning(lcController) << "settings of axis" << axis << "not written to" << parameterFile() << ":"
+                                << written.failure;
     qCDebug(lcController) << "settings of axis" << axis << "applied: stage type" << record.intObjectType << "unit"
                           << record.intRunUnit << (written ? "written to" : "not written to") << parameterFile();
     return written;

@@ -187,8 +187,12 @@ void StageController::RecordHistoryValue(std::int16_t Index, QStringView listNam
     const HistoryChange change = recordInHistory(entries, value);
     entries = change.entries;
     emit historyRecorded(Index, listName.toString());
-    if (!writeHistoryChange(listName, Index, change.shifted, value, parameterFileForWrite()))
+    if (const FileWrite written = writeHistoryChange(listName, Index, change.shifted, value, parameterFileForWrite());
+        !written) {
+        qCWarning(lcController) << "history of axis" << Index << "not written to" << parameterFile() << ":"
+                                << written.failure;
         show(MessageId::ParametersNotSaved);
+    }
 }
 
 void StageController::returnToZero(std::int16_t Index, int shownStageType)
@@ -232,8 +236,11 @@ void StageController::storeReferenceZero(std::int16_t Index, std::int32_t zeroSt
     // count from the new reference zero.
     m_axes[std::size_t(Index)].lngZeroPos = zeroSteps;
     qCDebug(lcController) << "reference zero of axis" << Index << "now" << zeroSteps;
-    if (!writeReferenceZero(zeroSteps, Index, parameterFileForWrite()))
+    if (const FileWrite written = writeReferenceZero(zeroSteps, Index, parameterFileForWrite()); !written) {
+        qCWarning(lcController) << "reference zero of axis" << Index << "not written to" << parameterFile() << ":"
+                                << written.failure;
         show(MessageId::ParametersNotSaved);
+    }
 }
 
 void StageController::setZeroHere(std::int16_t Index)

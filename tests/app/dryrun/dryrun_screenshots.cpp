@@ -78,7 +78,8 @@ int main(int argc, char** argv)
     constexpr int kPort = 1;
     const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
     QFile::remove(parameters);
-    orvane::writeDemoParameterFile(componentFolder, kPort);
+    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+        return 1;
     QTemporaryDir settings;
 
     for (const auto& [language, suffix] : {std::pair{1, "en"}, std::pair{0, "zh"}}) {
@@ -91,7 +92,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const QString info = orvane::settingsFilePath(settings.path());
-        orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)});
+        if (!orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)}))
+            return 1;
         tarnix::testing::RecordingPresenter presenter;
         orvane::FrmMain window(info, &presenter);
         auto* autoRun = &window.autoRun().commands();

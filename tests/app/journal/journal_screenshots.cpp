@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     const QString componentFolder = QCoreApplication::applicationDirPath();
     const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
     QFile::remove(parameters);
-    orvane::writeDemoParameterFile(componentFolder, kPort);
+    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+        return 1;
     tarnix::testing::SimulatorProcess simulator(kPort);
     simulator.registerIn(componentFolder);
     QString reason;
@@ -104,10 +105,12 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir folder;
-    orvane::SaveSettings(orvane::settingsFilePath(folder.path()), {1, std::int16_t(kPort)});
+    if (!orvane::SaveSettings(orvane::settingsFilePath(folder.path()), {1, std::int16_t(kPort)}))
+        return 1;
     // 1200 steps of X were confirmed before; the controller counts 0 now.
-    tarnix::WriteIniValue(QStringLiteral("Port1"), QStringLiteral("X.Step"), QStringLiteral("1200"),
-                          QDir(folder.path()).filePath(QStringLiteral("PositionTrust.ini")));
+    if (!tarnix::WriteIniValue(QStringLiteral("Port1"), QStringLiteral("X.Step"), QStringLiteral("1200"),
+                          QDir(folder.path()).filePath(QStringLiteral("PositionTrust.ini"))))
+        return 1;
     {
         tarnix::testing::PrintingPresenter presenter; // the refusal and the end of the project
         orvane::FrmMain window(orvane::settingsFilePath(folder.path()), &presenter);

@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -236,7 +237,32 @@ TEST_F(JournalWindowTest, EveryMotionIsLoggedWithItsSourceAndExportedAsCsv)
     const QString blocked = settingsFolder.filePath("no-such-folder/export.csv");
     dialogs.answers = {blocked};
     view.CmdExportCsv->click();
-    expectMessages({orvane::testing::information("The motion log could not be written to " + blocked + ".")});
+    expectMessages({orvane::testing::information("The motion log could not be written to " + blocked
+                                                 + ": No such file or directory.")});
+}
+
+TEST_F(JournalWindowTest, ALogFolderThatCannotBeWrittenIsSaidInTheStatusBarUntilItCanBe)
+{
+    // A file where the log folder goes: no entry gets through, for an administrator too.
+    QFile blocker(logFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    startSimulator(kPort, {"--time-scale", "50"});
+    start(1, kPort);
+    ASSERT_TRUE(component().blnConnectStatus());
+    auto* label = window->findChild<QLabel*>("StorageProblem");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisibleTo(window.get()));
+
+    component().RunStep(0, 200);
+    EXPECT_TRUE(label->isVisibleTo(window.get()));
+    EXPECT_TRUE(label->text().startsWith("Cannot write " + logFolder() + ": ")) << label->text().toStdString();
+    expectMessages({}); // the window goes on: no message box
+
+    ASSERT_TRUE(QFile::remove(logFolder()));
+    component().RunStep(0, -200);
+    EXPECT_FALSE(label->isVisibleTo(window.get()));
+    EXPECT_EQ(logged().size(), 1u);
 }
 
 TEST_F(JournalWindowTest, TheLogPanelOpensAtOnceAndTheWindowGoesOnWhileALargeLogIsRead)

@@ -269,7 +269,9 @@ TEST(MotionLogFiles, AnUnwritableFolderIsReportedNotThrown)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     MotionLogWriter writer(folder.filePath("logs"));
-    EXPECT_FALSE(writer.append(doneMove()));
+    const tarnix::FileWrite written = writer.append(doneMove());
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.failure.isEmpty()) << "the system's reason";
 }
 
 TEST(MotionLogCsv, ChineseTextsCommasAndQuotesSurviveWithAHeaderRow)

@@ -8,6 +8,7 @@
 
 #include "profilefile.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST_F(TrustTest, MarksAndCountsOutliveTheApplication)
     EXPECT_TRUE(trust.axis(kPort, 0).homed);
     trust.connected(kPort, counts(0));
     EXPECT_FALSE(trust.axis(kPort, 0).homed); // homed since this connection: not yet
-    trust.flush();
+    EXPECT_TRUE(trust.flush());
     EXPECT_EQ(tarnix::ReadIniValue("Port2", "X.Step", file()), "0");
     EXPECT_EQ(tarnix::ReadIniValue("Port2", "X.Trusted", file()), "1");
     // Ports are kept apart.
@@ -113,8 +114,34 @@ TEST_F(TrustTest, AnAxisIsComparedOnceAConnectionFoundItsStoredCountAndStaysSoAc
     EXPECT_TRUE(trust.axis(kPort, 0).compared);
     EXPECT_TRUE(trust.trusted(kPort, 0));
     EXPECT_FALSE(trust.axis(kPort + 1, 0).compared) << "another port";
-    trust.flush();
+    EXPECT_TRUE(trust.flush());
     EXPECT_EQ(tarnix::ReadIniValue("Port2", "X.Compared", file()), "1");
+}
+
+TEST_F(TrustTest, AFileThatCannotBeWrittenIsReportedWithTheSystemsReasonAndTheMarksStay)
+{
+    // A file where the folder goes: no write gets through, for an administrator too.
+    QFile blocker(folder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unwritable = folder.filePath("blocker/PositionTrust.ini");
+    PositionTrust trust(unwritable);
+    QSignalSpy reported(&trust, &PositionTrust::writeReported);
+    trust.connected(kPort, counts(100));
+    const tarnix::FileWrite written = trust.flush();
+    EXPECT_EQ(written.failure, "Not a directory");
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0][0].toString(), unwritable);
+    EXPECT_EQ(reported[0][1].toString(), "Not a directory");
+    EXPECT_EQ(trust.axis(kPort, 0).steps, 100);
+
+    // Written elsewhere: reported as written.
+    PositionTrust writable(file());
+    QSignalSpy reportedThere(&writable, &PositionTrust::writeReported);
+    writable.connected(kPort, counts(100));
+    EXPECT_TRUE(writable.flush());
+    ASSERT_EQ(reportedThere.size(), 1);
+    EXPECT_EQ(reportedThere[0][1].toString(), QString());
 }
 
 TEST_F(TrustTest, ChangesAreWrittenTogetherAfterTheirDelay)

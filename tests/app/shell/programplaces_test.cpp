@@ -103,5 +103,31 @@ TEST_F(ProgramPlacesTest, PlaceThatCannotBeWrittenIsSaidInTheStatusBarInBothLang
     expectMessages({});
 }
 
+using SettingsWriteTest = ShellTest;
+
+TEST_F(SettingsWriteTest, SettingsThatCannotBeSavedAreSaidInTheStatusBarUntilTheyCanBe)
+{
+    writeEnglishWithoutPort();
+    FrmMain& shown = createWindow();
+    auto* label = shown.findChild<QLabel*>("StorageProblem");
+    ASSERT_NE(label, nullptr);
+    // A folder where Info.ini goes: no write gets through, for an administrator too.
+    ASSERT_TRUE(QFile::remove(infoPath()) && QDir().mkdir(infoPath()));
+    shown.languageCommand(0);
+    EXPECT_TRUE(label->isVisibleTo(&shown));
+    const QString said = label->text();
+    EXPECT_TRUE(said.startsWith("无法写入 " + infoPath() + ": ")) << said.toStdString();
+    EXPECT_GT(said.size(), QString("无法写入 " + infoPath() + ": ，应保存在那里的内容不会被保留。").size())
+        << "the system's reason";
+    shown.languageCommand(1);
+    EXPECT_TRUE(label->text().startsWith("Cannot write " + infoPath() + ": ")) << label->text().toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(infoPath()));
+    shown.languageCommand(1);
+    EXPECT_FALSE(label->isVisibleTo(&shown));
+    EXPECT_EQ(readInfo("Set Language", "Language"), "1");
+    expectMessages({});
+}
+
 } // namespace
 } // namespace orvane::testing

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     constexpr int kPort = 1;
     const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
     QFile::remove(parameters);
-    orvane::writeDemoParameterFile(componentFolder, kPort);
+    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+        return 1;
     tarnix::testing::SimulatorProcess simulator(kPort);
     simulator.registerIn(componentFolder);
     QString reason;
@@ -43,7 +44,8 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     for (const auto& [language, name] : {std::pair{1, "main-window-en.png"}, std::pair{0, "main-window-zh.png"}}) {
         const QString info = orvane::settingsFilePath(settings.path());
-        orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)});
+        if (!orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)}))
+            return 1;
         orvane::FrmMain window(info);
         window.setSimulatorPort(kPort);
         window.Form_Load();

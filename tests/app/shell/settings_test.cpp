@@ -83,9 +83,11 @@ TEST(SaveSettings, RewritesAFileThatHoldsTheSameValues)
     EXPECT_EQ(LoadSettings(file).intComPort, 3);
 }
 
-TEST(SaveSettings, FailureIsReportedToTheCallerOnly)
+TEST(SaveSettings, FailureIsReportedToTheCallerWithTheSystemsReason)
 {
-    EXPECT_FALSE(SaveSettings("/proc/no-such-folder/Info.ini", {0, 1}));
+    const tarnix::FileWrite written = SaveSettings("/proc/no-such-folder/Info.ini", {0, 1});
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.failure.isEmpty());
 }
 
 TEST(ConnectCommand, DecidesEveryBranch)

@@ -151,8 +151,8 @@ TEST_F(ConnectionTest, NoControllerAnsweringGivesTheConnectionMessage)
 
     const QString deadFolder = QDir(simulator->folder()).filePath(QStringLiteral("dead"));
     ASSERT_TRUE(QDir().mkpath(deadFolder));
-    WriteIniValue(QLatin1String(kPortMapSection), portMapKey(9), QStringLiteral("/dev/no-such-serial-device"),
-                  QDir(deadFolder).filePath(QLatin1String(kPortMapFileName)));
+    ASSERT_TRUE(WriteIniValue(QLatin1String(kPortMapSection), portMapKey(9), QStringLiteral("/dev/no-such-serial-device"),
+                  QDir(deadFolder).filePath(QLatin1String(kPortMapFileName))));
 
     struct Case {
         const char* name;

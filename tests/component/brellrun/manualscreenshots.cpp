@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         {"RelativePos2", "1"},  {"RelativePos3", "0.5"}, {"AbsolutePos1", "50"}, {"AbsolutePos2", "10"},
     };
     for (const auto& [key, value] : keys)
-        tarnix::WriteIniValue(QStringLiteral("Dimension1"), QString::fromLatin1(key), QString::fromLatin1(value), file);
+        if (!tarnix::WriteIniValue(QStringLiteral("Dimension1"), QString::fromLatin1(key), QString::fromLatin1(value), file))
+            return 1;
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const auto& [language, name] : {std::pair{1, "manual-page-en.png"}, std::pair{0, "manual-page-zh.png"}}) {

@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     constexpr int kPort = 1;
     const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
     QFile::remove(parameters);
-    orvane::writeDemoParameterFile(componentFolder, kPort);
+    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+        return 1;
     tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
     simulator.registerIn(componentFolder);
     QString reason;
@@ -78,7 +79,8 @@ int main(int argc, char** argv)
 
     for (const auto& [language, suffix] : {std::pair{1, "en"}, std::pair{0, "zh"}}) {
         const QString info = orvane::settingsFilePath(settings.path());
-        orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)});
+        if (!orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)}))
+            return 1;
         tarnix::testing::RecordingPresenter presenter; // the completion message is not drawn
         OneFile dialogs(projectPath);
         orvane::FrmMain window(info, &presenter);

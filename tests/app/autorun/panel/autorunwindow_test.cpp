@@ -212,7 +212,8 @@ TEST_F(AutoRunWindowTest, FailedOpenAndSaveChangeNothingAndSay)
 
     window->autoRun().flags().blnProjectSaved = false;
     panel().CmdSaveProject->click();
-    expectMessages({orvane::testing::information("无法将方案保存到" + projectPath("no-such-folder/p.arp") + "！")});
+    expectMessages({orvane::testing::information("无法将方案保存到" + projectPath("no-such-folder/p.arp")
+                                                 + "：No such file or directory！")});
     EXPECT_FALSE(window->autoRun().flags().blnProjectSaved);
     EXPECT_EQ(dialogs.saves.value(0).title, "保存方案");
 

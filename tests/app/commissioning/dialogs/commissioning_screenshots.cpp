@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     const QString componentFolder = QCoreApplication::applicationDirPath();
     const QString mapFile = QDir(componentFolder).filePath(QStringLiteral("SerialPorts.ini"));
     QFile::remove(QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini")));
-    orvane::writeDemoParameterFile(componentFolder, kPort);
+    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+        return 1;
     QTemporaryDir settings;
 
     for (const auto& [language, suffix] : {std::pair{1, "en"}, std::pair{0, "zh"}}) {
@@ -63,10 +64,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(reason));
             return 1;
         }
-        orvane::commissioning::writePortMapEntry(kPort, QString(), mapFile);
-        orvane::commissioning::writePortMapEntry(2, kUnplugged, mapFile);
+        if (!orvane::commissioning::writePortMapEntry(kPort, QString(), mapFile)
+            || !orvane::commissioning::writePortMapEntry(2, kUnplugged, mapFile))
+            return 1;
         const QString info = orvane::settingsFilePath(settings.path());
-        orvane::SaveSettings(info, {std::int16_t(language), 0});
+        if (!orvane::SaveSettings(info, {std::int16_t(language), 0}))
+            return 1;
         tarnix::testing::RecordingPresenter presenter;
         orvane::FrmMain window(info, &presenter);
         auto* commissioning = new orvane::commissioning::CommissioningWindow(window, {});
@@ -104,8 +107,9 @@ int main(int argc, char** argv)
         selfTest->close();
         window.connectCommand(kPort - 1);
     }
-    orvane::commissioning::writePortMapEntry(kPort, QString(), mapFile);
-    orvane::commissioning::writePortMapEntry(2, QString(), mapFile);
+    if (!orvane::commissioning::writePortMapEntry(kPort, QString(), mapFile)
+        || !orvane::commissioning::writePortMapEntry(2, QString(), mapFile))
+        return 1;
     QFile::remove(QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini")));
     return 0;
 }

@@ -37,13 +37,13 @@ protected:
     void SetUp() override
     {
         for (int port : {1, 4, 9})
-            writePortMapEntry(port, QString(), mapFile());
+            ASSERT_TRUE(writePortMapEntry(port, QString(), mapFile()));
     }
     void TearDown() override
     {
         ShellTest::TearDown();
         for (int port : {1, 4, 9})
-            writePortMapEntry(port, QString(), mapFile());
+            ASSERT_TRUE(writePortMapEntry(port, QString(), mapFile()));
     }
 
     static QString mapFile() { return QDir(componentFolder()).filePath(QStringLiteral("SerialPorts.ini")); }
@@ -93,12 +93,12 @@ TEST_F(CommissioningWindowTest, MenuItemsAndTheHintForAPortWithoutDevice)
     EXPECT_EQ(window->statusText(), QStringLiteral("串口 1 未配置控制器：通讯 → 串口设置…"));
 
     // A saved port whose mapped device is gone.
-    writePortMapEntry(4, QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), mapFile());
+    ASSERT_TRUE(writePortMapEntry(4, QStringLiteral("/dev/serial/by-id/usb-unplugged-if00-port0"), mapFile()));
     window->connectCommand(3);
     EXPECT_EQ(window->statusText(), QStringLiteral("串口 4 未配置控制器：通讯 → 串口设置…"));
 
     // Mapped meanwhile: the connection's own words come back.
-    writePortMapEntry(4, QStringLiteral("/dev/null"), mapFile());
+    ASSERT_TRUE(writePortMapEntry(4, QStringLiteral("/dev/null"), mapFile()));
     window->languageCommand(1);
     EXPECT_EQ(window->statusText(), window->BrellRun1()->lastConnectionError());
     EXPECT_FALSE(window->statusText().isEmpty());
@@ -168,6 +168,27 @@ TEST_F(CommissioningWindowTest, TypedDeviceProbedMappedAndUsedByTheNextConnectio
     EXPECT_EQ(dialog.resultText(), QStringLiteral("The mapping of serial port 9 is removed."));
     EXPECT_FALSE(readPortMap(mapFile()).contains(9));
     window->connectCommand(8); // disconnects
+}
+
+TEST_F(CommissioningWindowTest, APortMapThatCannotBeWrittenIsSaidWithTheSystemsReason)
+{
+    // A file where the map's folder goes: no write gets through, for an administrator too.
+    QFile blocker(settingsFolder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DlgSerialPorts::Setup setup;
+    setup.portMapFile = settingsFolder.filePath("blocker/SerialPorts.ini");
+    const std::pair<bool, QString> said[] = {
+        {true, "The port map " + setup.portMapFile + " could not be written: Not a directory."},
+        {false, "无法写入串口映射文件 " + setup.portMapFile + "：Not a directory。"}};
+    for (const auto& [english, text] : said) {
+        DlgSerialPorts dialog(setup, english);
+        dialog.CboPortNumber->setCurrentIndex(8);
+        dialog.TxtDevicePath->setText(QStringLiteral("/dev/null"));
+        ASSERT_TRUE(dialog.CmdSaveMapping->isEnabled());
+        dialog.CmdSaveMapping->click();
+        EXPECT_EQ(dialog.resultText(), text);
+    }
 }
 
 TEST_F(CommissioningWindowTest, EscCancelsAProbeAndTheWindowStaysLive)

@@ -297,7 +297,7 @@ TEST_F(ParameterFileTest, HistoryKeysShiftInTheFileAsInTheBox)
         for (const auto& c : kHistoryCases) {
             QFile::remove(file());
             for (int k = 0; k < kHistorySize; ++k)
-                WriteIniValue(axisSection(4), list.toString() + QString::number(k + 1), c.before[std::size_t(k)], file());
+                ASSERT_TRUE(WriteIniValue(axisSection(4), list.toString() + QString::number(k + 1), c.before[std::size_t(k)], file()));
             const HistoryChange change = recordInHistory(readHistory(list, 4, file()), q(c.value));
             ASSERT_TRUE(writeHistoryChange(list, 4, change.shifted, q(c.value), file()));
             EXPECT_EQ(readHistory(list, 4, file()), c.after) << c.value;

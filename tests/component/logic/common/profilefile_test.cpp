@@ -144,6 +144,31 @@ TEST_F(ProfileFileTest, UnsafeNamesAreRefused)
     EXPECT_EQ(readRaw(), QByteArray("[S]\r\nK=1\r\n"));
 }
 
+TEST_F(ProfileFileTest, AWriteThatCannotGoThroughFailsWithTheSystemsReason)
+{
+    // Places no write gets through, for an administrator too: below a regular
+    // file, and a folder where the file goes.
+    writeRaw("[S]\r\nK=1\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    const std::pair<QString, const char*> places[] = {{path() + "/below.ini", "Not a directory"},
+                                                       {path("folder.ini"), nullptr}};
+    for (const auto& [place, reason] : places) {
+        const FileWrite writes[] = {
+            WriteIniValue("S", "K", "2", place),
+            WriteIniValues({{"S", "K", "2"}, {"S", "L", "3"}}, place),
+            WriteWholeFile(place, "[S]\r\n"),
+        };
+        for (const FileWrite& written : writes) {
+            EXPECT_FALSE(written) << place.toStdString();
+            if (reason)
+                EXPECT_EQ(written.failure, reason);
+            else
+                EXPECT_FALSE(written.failure.isEmpty()) << place.toStdString();
+        }
+    }
+    EXPECT_EQ(readRaw(), QByteArray("[S]\r\nK=1\r\n"));
+}
+
 TEST_F(ProfileFileTest, ForeignBytesSurviveARewrite)
 {
     const QByteArray gbk = "; \xb5\xe7\xd2\xc6\xcc\xa8\r\n[S]\r\nName=\xc6\xbd\xd2\xc6\r\nK=1\r\n";
@@ -308,8 +333,9 @@ TEST_F(ProfileFileTest, WriterKilledMidWriteLeavesNothingBehindTheNextWrite)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Killed in the middle of a write: what each write returns is never looked at.
             for (int i = 0;; ++i)
-                WriteIniValue(QStringLiteral("S"), QStringLiteral("K%1").arg(i % 50), bulk, path());
+                static_cast<void>(WriteIniValue(QStringLiteral("S"), QStringLiteral("K%1").arg(i % 50), bulk, path()));
         }
         usleep(useconds_t(30000 + 20000 * round));
         kill(child, SIGKILL);
