@@ -34,7 +34,7 @@ bool SimulatorProcess::start(QString* error, int timeoutMs)
 
 void SimulatorProcess::stop()
 {
-    // A test goes on once it has ended (its port entry removed).
+    // The test goes on once it has ended (its port entry removed).
     m_launcher.stop();
     m_launcher.waitForEnd(kStopWaitMs);
 }

@@ -50,7 +50,9 @@ private:
     QStringList m_options;
     QTemporaryDir m_folder;
     QString m_portMapFolder;
-    orvane::SimulatorLauncher m_launcher;
+    // A test goes on only once the simulator has started or ended, with
+    // nothing dispatched meanwhile.
+    orvane::SimulatorLauncher m_launcher{orvane::SimulatorLauncher::Waits::Blocking};
 };
 
 } // namespace tarnix::testing

@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <functional>
-
 namespace orvane {
 
 // The process with the folder it may own. Once its launcher has let go of it
@@ -49,15 +47,16 @@ namespace {
 
 constexpr QByteArrayView kDevicePrefix = "DEVICE ";
 
-// Waits until `done` holds, the process ends or the time is up: in an event
-// loop while an application object exists, otherwise on the process itself.
-void waitFor(QProcess& process, const std::function<bool()>& done, int timeoutMs)
+// Waits until the process has written its first line, has ended or the time
+// is up: in an event loop, or on the process itself.
+void waitForFirstLine(QProcess& process, const QByteArray& output, int timeoutMs, bool inEventLoop)
 {
-    if (done() || process.state() == QProcess::NotRunning)
+    const auto done = [&] { return output.contains('\n') || process.state() == QProcess::NotRunning; };
+    if (done())
         return;
-    if (!QCoreApplication::instance()) {
+    if (!inEventLoop || !QCoreApplication::instance()) {
         const QDeadlineTimer deadline(timeoutMs);
-        while (!done() && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+        while (!done() && !deadline.hasExpired())
             process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         return;
     }
@@ -77,7 +76,10 @@ void waitFor(QProcess& process, const std::function<bool()>& done, int timeoutMs
 
 } // namespace
 
-SimulatorLauncher::SimulatorLauncher() = default;
+SimulatorLauncher::SimulatorLauncher(Waits waits)
+    : m_waits(waits)
+{
+}
 
 SimulatorLauncher::~SimulatorLauncher() { letGo(); }
 
@@ -105,7 +107,7 @@ bool SimulatorLauncher::start(const QString& program, int port, const QString& f
         + options);
     child.process.start();
     // Its first line names the device.
-    waitFor(child.process, [&child] { return child.output.contains('\n'); }, timeoutMs);
+    waitForFirstLine(child.process, child.output, timeoutMs, m_waits == Waits::InEventLoop);
     const QByteArray firstLine = child.output.left(child.output.indexOf('\n')).trimmed();
     if (child.process.state() != QProcess::Running || !child.output.contains('\n')
         || !firstLine.startsWith(kDevicePrefix))
@@ -132,9 +134,7 @@ bool SimulatorLauncher::isRunning() const { return m_child && m_child->process.s
 
 bool SimulatorLauncher::waitForEnd(int timeoutMs)
 {
-    if (isRunning())
-        waitFor(m_child->process, [this] { return !isRunning(); }, timeoutMs);
-    return !isRunning();
+    return !isRunning() || m_child->process.waitForFinished(timeoutMs);
 }
 
 QString SimulatorLauncher::folder() const { return m_child ? m_child->folder : QString(); }

@@ -19,7 +19,13 @@ public:
     // How long it is given to end on the stop signal before it is killed.
     static constexpr int kStopGraceMilliseconds = 3000;
 
-    SimulatorLauncher();
+    // How start() waits for the device's name: in an event loop, so a window
+    // stays responsive, or blocking on the process and dispatching nothing, for
+    // tests that must not be re-entered meanwhile. Without an application
+    // object it always blocks.
+    enum class Waits { InEventLoop, Blocking };
+
+    explicit SimulatorLauncher(Waits waits = Waits::InEventLoop);
     // Stops it.
     ~SimulatorLauncher();
     SimulatorLauncher(const SimulatorLauncher&) = delete;
@@ -27,9 +33,8 @@ public:
 
     // Starts `program` as port `port`, registered in SerialPorts.ini of
     // `folder` (a temporary folder of its own when empty), with further
-    // `options`, and waits until it names its device: in an event loop while
-    // an application object exists. False, with the reason, when it could not
-    // be started.
+    // `options`, and waits until it names its device. False, with the reason,
+    // when it could not be started.
     bool start(const QString& program, int port, const QString& folder, const QStringList& options = {},
                QString* error = nullptr, int timeoutMs = kStartMilliseconds);
     // Asks it to end (it removes its port entry) and returns at once; it is
@@ -37,7 +42,7 @@ public:
     void stop();
     // True from start() until the process has ended, also while it ends.
     bool isRunning() const;
-    // Waits, in an event loop, until the process has ended (after stop() or by
+    // Waits, blocking, until the process has ended (after stop() or by
     // itself); for tests.
     bool waitForEnd(int timeoutMs);
 
@@ -50,6 +55,7 @@ private:
     class Child;
     void letGo();
 
+    Waits m_waits;
     std::unique_ptr<Child> m_child;
     QString m_device;
 };

@@ -89,7 +89,7 @@ TEST(SimulatorLauncher, StoppingLeavesTheEventLoopRunningUntilTheChildHasEnded)
     QTimer::singleShot(0, [&] { ticked = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ticked, kLongWaitMs);
     EXPECT_TRUE(launcher.isRunning());
-    EXPECT_TRUE(launcher.waitForEnd(kLongWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!launcher.isRunning(), kLongWaitMs);
 }
 
 // A launcher that goes while its child still ends leaves the child, and the
