@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    orvane::SimulatorChild simulator;
+    orvane::SimulatorLauncher simulator;
     int simulatorPort = 0;
     if (options.demo) {
         const orvane::DemoPlan plan = orvane::planDemo(settingsFile, places.component, options.port);

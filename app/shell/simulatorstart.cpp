@@ -6,7 +6,6 @@
 #include "shell/settingsfile.h"
 #include "shell/shelllog.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,7 +13,6 @@ namespace orvane {
 namespace {
 
 constexpr int kHighestPort = 16;
-constexpr int kStartTimeoutMs = 5000;
 
 std::optional<std::int16_t> whole16(const QString& text)
 {
@@ -59,46 +57,8 @@ DemoPlan planDemo(const QString& settingsFile, const tarnix::FilePlaces& compone
     return plan;
 }
 
-SimulatorChild::~SimulatorChild() { stop(); }
-
-bool SimulatorChild::start(const QString& program, int port, const QString& folder, QString* error)
-{
-    m_process.setProgram(program);
-    m_process.setArguments({QStringLiteral("--port"), QString::number(port), QStringLiteral("--folder"), folder});
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start();
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    if (!m_process.waitForStarted(kStartTimeoutMs)) {
-        if (error)
-            *error = m_process.errorString();
-        return false;
-    }
-    QByteArray output;
-    while (!output.contains("DEVICE ") || !output.endsWith('\n')) {
-        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
-            if (error)
-                *error = QStringLiteral("the simulator did not name its device");
-            stop();
-            return false;
-        }
-        output += m_process.readAllStandardOutput();
-    }
-    return true;
-}
-
-void SimulatorChild::stop()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(1000);
-    }
-}
-
 bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const ProgramPlaces& places,
-                 SimulatorChild& simulator, QString* error)
+                 SimulatorLauncher& simulator, QString* error)
 {
     if (plan.writeSettings) {
         // Not kept is only the port for the next start: the demo goes on.
@@ -122,7 +82,7 @@ bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const Progra
             return false;
         }
     }
-    return simulator.start(places.simulatorProgram(), plan.port, folder, error);
+    return simulator.start(places.simulatorProgram(), plan.port, folder, {}, error);
 }
 
 } // namespace orvane

@@ -2,14 +2,14 @@
 // Trying the application without a controller ("Orvane --demo", used by
 // scripts/run.sh): when the saved port has no controller configured, the
 // controller simulator brellsim is started on it from the application's
-// folder, as a child process that ends with the application, and a small
+// folder, as a child process (simulatorlauncher.h) that ends with the application, and a small
 // demo parameter file is written for that port when it has none yet.
 
 #include "demoparameterfile.h"
 #include "fileplaces.h"
 #include "shell/programplaces.h"
+#include "simulatorlauncher.h"
 
-#include <QProcess>
 #include <QString>
 
 namespace orvane {
@@ -40,30 +40,10 @@ DemoPlan planDemo(const QString& folder, int portForThisRun = 0);
 // The demo parameter file of the port (demoparameterfile.h).
 using tarnix::writeDemoParameterFile;
 
-// The simulator as a child process.
-class SimulatorChild {
-public:
-    SimulatorChild() = default;
-    ~SimulatorChild();
-    SimulatorChild(const SimulatorChild&) = delete;
-    SimulatorChild& operator=(const SimulatorChild&) = delete;
-
-    // Starts `program` on the port, registered in SerialPorts.ini of the
-    // folder, and waits until it names its device. Returns false with the
-    // reason when it could not be started.
-    bool start(const QString& program, int port, const QString& folder, QString* error = nullptr);
-    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
-    // Asks it to end (it removes its port entry) and waits for it.
-    void stop();
-
-private:
-    QProcess m_process;
-};
-
 // Carries out the plan: Info.ini, the simulator (registered, and its demo
 // parameter file written, among the component's files). Returns false with
 // the reason when the simulator could not be started.
 bool prepareDemo(const DemoPlan& plan, const QString& settingsFile, const ProgramPlaces& places,
-                 SimulatorChild& simulator, QString* error = nullptr);
+                 SimulatorLauncher& simulator, QString* error = nullptr);
 
 } // namespace orvane

@@ -1,14 +1,12 @@
 #include "simulatorprocess.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
 namespace tarnix::testing {
 
 namespace {
-constexpr auto kDeviceLinePrefix = "DEVICE ";
-constexpr int kStopWaitMs = 3000;
+constexpr int kStopWaitMs = 30000;
 } // namespace
 
 QString SimulatorProcess::executablePath() { return QStringLiteral(BRELLSIM_PATH); }
@@ -17,7 +15,6 @@ SimulatorProcess::SimulatorProcess(int portNumber, QStringList options)
     : m_port(portNumber)
     , m_options(std::move(options))
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 SimulatorProcess::~SimulatorProcess() { stop(); }
@@ -26,49 +23,25 @@ QString SimulatorProcess::logFilePath() const { return QDir(m_folder.path()).fil
 
 bool SimulatorProcess::start(QString* error, int timeoutMs)
 {
-    const auto fail = [&](const QString& reason) {
+    if (!m_folder.isValid()) {
         if (error)
-            *error = reason;
-        stop();
+            *error = QStringLiteral("no temporary folder");
         return false;
-    };
-    if (!m_folder.isValid())
-        return fail(QStringLiteral("no temporary folder"));
-    m_process.start(executablePath(),
-        QStringList{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--folder"), folder(),
-            QStringLiteral("--log"), logFilePath()}
-            + m_options);
-    if (!m_process.waitForStarted(timeoutMs))
-        return fail(QStringLiteral("brellsim did not start: ") + m_process.errorString());
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!m_process.canReadLine()) {
-        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return fail(QStringLiteral("brellsim named no device"));
     }
-    const QString line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    if (!line.startsWith(QLatin1String(kDeviceLinePrefix)))
-        return fail(QStringLiteral("unexpected first line from brellsim: ") + line);
-    m_device = line.mid(int(qstrlen(kDeviceLinePrefix)));
-    return true;
+    return m_launcher.start(executablePath(), m_port, folder(),
+                            QStringList{QStringLiteral("--log"), logFilePath()} + m_options, error, timeoutMs);
 }
 
 void SimulatorProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(kStopWaitMs)) {
-        m_process.kill();
-        m_process.waitForFinished(kStopWaitMs);
-    }
+    // The test goes on once it has ended (its port entry removed).
+    m_launcher.stop();
+    m_launcher.waitForEnd(kStopWaitMs);
 }
 
-bool SimulatorProcess::isRunning() const { return m_process.state() != QProcess::NotRunning; }
+bool SimulatorProcess::isRunning() const { return m_launcher.isRunning(); }
 
-bool SimulatorProcess::waitForExit(int timeoutMs)
-{
-    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
-}
+bool SimulatorProcess::waitForExit(int timeoutMs) { return m_launcher.waitForEnd(timeoutMs); }
 
 QStringList SimulatorProcess::logLines() const
 {

@@ -1,11 +1,12 @@
 #pragma once
-// The controller simulator (brellsim) as a child process for tests and
-// benchmarks. It runs in a temporary folder of its own, registered there as
-// serial port N in SerialPorts.ini (or in another folder's, when asked), logs
-// every command it receives to a file in its own folder, and is stopped
-// cleanly when the object goes away.
+// The controller simulator (brellsim) for tests and benchmarks, started by the
+// application's launcher (simulatorlauncher.h). It runs in a temporary folder
+// of its own, registered there as serial port N in SerialPorts.ini (or in
+// another folder's, when asked), logs every command it receives to a file in
+// its own folder, and is stopped cleanly when the object goes away.
 
-#include <QProcess>
+#include "simulatorlauncher.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -34,7 +35,7 @@ public:
     bool waitForExit(int timeoutMs);
 
     int portNumber() const { return m_port; }
-    const QString& devicePath() const { return m_device; }
+    const QString& devicePath() const { return m_launcher.devicePath(); }
     // The folder of its SerialPorts.ini.
     QString folder() const { return m_portMapFolder.isEmpty() ? m_folder.path() : m_portMapFolder; }
     QString logFilePath() const;
@@ -49,8 +50,9 @@ private:
     QStringList m_options;
     QTemporaryDir m_folder;
     QString m_portMapFolder;
-    QProcess m_process;
-    QString m_device;
+    // A test goes on only once the simulator has started or ended, with
+    // nothing dispatched meanwhile.
+    orvane::SimulatorLauncher m_launcher{orvane::SimulatorLauncher::Waits::Blocking};
 };
 
 } // namespace tarnix::testing

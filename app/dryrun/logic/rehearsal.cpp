@@ -2,7 +2,7 @@
 
 #include "recordingchannel.h"
 #include "rehearsaldevice.h"
-#include "simulatorchild.h"
+#include "simulatorlauncher.h"
 
 #include "autorunengine.h"
 #include "numbertext.h"
@@ -10,7 +10,6 @@
 #include "logic/controller/stagecontroller.h"
 
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cmath>
@@ -133,21 +132,18 @@ RehearsalOutcome Rehearsal::run(const RehearsalSetup& setup)
         return outcome;
     };
 
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        outcome.notStartedReason = folder.errorString();
-        return finishedOutcome();
-    }
-    SimulatorChild simulator;
+    // The simulator runs in a folder of its own, kept until it has ended;
+    // stopping it never waits for that.
+    SimulatorLauncher simulator;
     const QStringList options = QStringList{QStringLiteral("--time-scale"), QString::number(setup.timeScale, 'g', 17)}
                                 + simulatorOptions(setup.device);
-    if (!simulator.start(setup.simulatorProgram, kRehearsalPort, folder.path(), options, &outcome.notStartedReason))
+    if (!simulator.start(setup.simulatorProgram, kRehearsalPort, {}, options, &outcome.notStartedReason))
         return finishedOutcome();
 
     auto channel = std::make_unique<RecordingChannel>();
     RecordingChannel& port = *channel;
     // The rehearsal's port map lies in its own folder.
-    port.setFilePlaces(tarnix::FilePlaces::inFolder(folder.path()));
+    port.setFilePlaces(tarnix::FilePlaces::inFolder(simulator.folder()));
     tarnix::OpenFailure failure;
     if (!port.open(kRehearsalPort, &failure)) {
         outcome.notStartedReason = tarnix::describeOpenFailure(failure, true);

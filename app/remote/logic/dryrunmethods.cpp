@@ -33,6 +33,12 @@ bool DryRunMethods::intercepted(const Method& method, Call& call)
         stopRehearsal(call.reply);
         return true;
     }
+    // Stop always stops: stop.all ends the rehearsal too, and any motion as ever.
+    if (method.name == u"stop.all") {
+        m_operations.stopMotion(QStringLiteral("stopped"));
+        stopRehearsal(call.reply);
+        return true;
+    }
     if (call.client.id() != m_client || (method.access != Access::Owner && method.name != u"control.release"))
         return false;
     call.reply.error({ErrorCode::Busy, kRehearsing.in(call.english), QStringLiteral("busy"), {}});

@@ -4,9 +4,9 @@
 // the report once the rehearsal has ended (the window goes on meanwhile).
 // While its rehearsal runs the script keeps control and is busy: its other
 // requests that need control, and control.release, are refused as busy.
-// project.stop stops the rehearsal, and so does anything that takes control
-// from the script (the window's Stop or Esc, Take back control, the script
-// going away).
+// project.stop and stop.all stop the rehearsal, and so does anything that
+// takes control from the script (the window's Stop or Esc, Take back control,
+// the script going away).
 
 #include "calls.h"
 #include "operations.h"
@@ -42,7 +42,7 @@ public:
     void setDryRun(RemoteDryRun& dryRun) { m_dryRun = &dryRun; }
     std::vector<Method> methods();
     // Before a request is carried out: true when it was answered here
-    // (refused as busy, or project.stop while a rehearsal runs).
+    // (refused as busy, or project.stop or stop.all while a rehearsal runs).
     bool intercepted(const Method& method, Call& call);
     // Control changed hands: a rehearsal of a script that lost it stops.
     void ownerChanged();

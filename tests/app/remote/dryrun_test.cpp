@@ -164,12 +164,14 @@ TEST_F(RemoteDryRunTest, AnswersTheDialogsReportWithTheSameChecksAndSendsNothing
     });
 }
 
-// While its rehearsal runs the script is busy; project.stop, and the
-// window's Stop (which takes control back), stop the rehearsal.
+// While its rehearsal runs the script is busy; project.stop, stop.all and the
+// window's Stop (which takes control back) stop the rehearsal.
 TEST_F(RemoteDryRunTest, WhileItRehearsesTheScriptIsBusyAndEveryStopStopsTheRehearsal)
 {
     const QString project = projectFile("long.arp", kLongProject);
-    for (const bool fromWindow : {false, true}) {
+    // The script's stop request, or none for the window's Stop.
+    for (const char* stop : {"project.stop", "stop.all", ""}) {
+        const bool fromWindow = *stop == '\0';
         Flag rehearsing;
         std::atomic<bool> stopInWindow = false;
         QTimer windowUser;
@@ -196,18 +198,18 @@ TEST_F(RemoteDryRunTest, WhileItRehearsesTheScriptIsBusyAndEveryStopStopsTheRehe
             if (fromWindow)
                 stopInWindow = true;
             else
-                EXPECT_EQ(resultOf(c.call(QStringLiteral("project.stop"))).value(QLatin1String("stopped")), QJsonValue(true));
+                EXPECT_EQ(resultOf(c.call(QLatin1String(stop))).value(QLatin1String("stopped")), QJsonValue(true)) << stop;
             std::optional<QJsonObject> answer;
             while ((answer = c.nextLine(30000)) && answer->value(QLatin1String("id")) != QJsonValue(QStringLiteral("dry"))) {
             }
-            ASSERT_TRUE(answer) << fromWindow;
+            ASSERT_TRUE(answer) << stop;
             const QJsonObject report = resultOf(*answer);
-            EXPECT_EQ(report.value(QLatin1String("can_run")), QJsonValue(false)) << fromWindow;
-            EXPECT_EQ(report.value(QLatin1String("reason")), QJsonValue(QStringLiteral("stopped"))) << fromWindow;
-            EXPECT_EQ(at(report, "rehearsal", "end"), QJsonValue(QStringLiteral("stopped"))) << fromWindow;
-            EXPECT_EQ(at(report, "rehearsal", "reached_end"), QJsonValue(false)) << fromWindow;
+            EXPECT_EQ(report.value(QLatin1String("can_run")), QJsonValue(false)) << stop;
+            EXPECT_EQ(report.value(QLatin1String("reason")), QJsonValue(QStringLiteral("stopped"))) << stop;
+            EXPECT_EQ(at(report, "rehearsal", "end"), QJsonValue(QStringLiteral("stopped"))) << stop;
+            EXPECT_EQ(at(report, "rehearsal", "reached_end"), QJsonValue(false)) << stop;
             // Control is the script's again to give up, or the window's after its Stop.
-            EXPECT_EQ(errorCode(c.call(QStringLiteral("control.release"))), fromWindow ? 1010 : 0) << fromWindow;
+            EXPECT_EQ(errorCode(c.call(QStringLiteral("control.release"))), fromWindow ? 1010 : 0) << stop;
         });
         EXPECT_TRUE(dryRun->CmdDryRun->isEnabled());
         EXPECT_TRUE(control->server().owner().window());
