@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/select.h>
 
 namespace orvane::testing {
@@ -38,6 +40,9 @@ bool XServer::start(QString* error)
         return false;
     };
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server ends with this program however it ends: an orphan would hold
+    // the test runner's output pipe open and turn a failure into a time-out.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("1600x1000x24"),
                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
