@@ -8,8 +8,6 @@ namespace tarnix {
 
 namespace {
 
-constexpr std::array<QStringView, kAxisCount> kAxisNames{u"X", u"Y", u"Z", u"R", u"T1", u"T2"};
-
 // Unit and speed-unit texts by running-unit code 0 to 2.
 constexpr std::array<Bilingual, 3> kUnitTexts{{
     {u"mm", u"毫米"},
@@ -62,14 +60,6 @@ QStringList noneThen(bool english, std::initializer_list<QStringView> numbers)
 }
 
 } // namespace
-
-QString axisCaption(int axis, bool english)
-{
-    if (axis < 0 || axis >= kAxisCount)
-        return {};
-    const QString name = kAxisNames[static_cast<std::size_t>(axis)].toString();
-    return english ? name + QStringLiteral("-Axis") : name + QStringLiteral("轴");
-}
 
 QString unitText(std::int16_t runUnit, bool english)
 {

@@ -3,6 +3,7 @@
 // Simplified Chinese: the one table of the component's visible texts.
 // Messages stay with the operations that show them.
 
+#include "axiscaption.h"
 #include "bilingual.h"
 #include "controllerlimits.h"
 
@@ -13,9 +14,6 @@
 
 namespace tarnix {
 
-// Axis names: captions of the pages of both tab sets and the axis name box
-// of the manual page ("X-Axis" / "X轴" ... "T2-Axis" / "T2轴").
-QString axisCaption(int axis, bool english);
 
 // ---- Manual page -----------------------------------------------------------
 

@@ -209,5 +209,34 @@ TEST(TargetRefusal, OnlyAGoniometerInDegreesTakesNegativeTargets)
     EXPECT_FALSE(acceptsNegativeTarget(rotaryStage(DegreeUnit)));
 }
 
+// The range soft limits must lie in is the one a target is held to.
+TEST(TravelRange, IsTheTargetBoxRange)
+{
+    struct Case {
+        const char* name;
+        AxisRecord record;
+        std::optional<std::pair<double, double>> range;
+    };
+    const std::vector<Case> cases{
+        {"translation mm", translationStage(MillimetreUnit, 0), std::pair(0.0, 100.0)},
+        {"translation steps", translationStage(StepUnit, 0), std::pair(0.0, 40000.0)},
+        {"lab jack mm", labJack(MillimetreUnit, 0), std::pair(0.0, 50.0)},
+        {"gonio deg with zero", goniometer(DegreeUnit, 10000, 0), std::pair(-10.0, 15.0)},
+        {"gonio deg without zero", goniometer(DegreeUnit, 0, 0), std::pair(0.0, 25.0)},
+        {"rotary", rotaryStage(DegreeUnit), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<TravelRange> got = travelRange(c.record);
+        ASSERT_EQ(got.has_value(), c.range.has_value());
+        if (got) {
+            EXPECT_EQ(got->low, c.range->first);
+            EXPECT_EQ(got->high, c.range->second);
+            EXPECT_EQ(targetRefusal(c.record, got->low), std::nullopt);
+            EXPECT_EQ(targetRefusal(c.record, got->high), std::nullopt);
+        }
+    }
+}
+
 } // namespace
 } // namespace tarnix
