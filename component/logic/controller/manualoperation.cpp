@@ -6,6 +6,7 @@
 
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "logic/controller/softlimits.h"
 #include "numbers.h"
 
 #include <QScopeGuard>
@@ -50,7 +51,9 @@ void StageController::jogPressed(std::int16_t Index, JogDirection direction, boo
     // answers: the jog is over before it began.
     if (!m_jogHeld)
         return;
-    const JogMove move = jogMove(m_axes[std::size_t(Index)], direction);
+    const AxisRecord& record = m_axes[std::size_t(Index)];
+    const JogMove move
+        = jogWithinSoftLimits(record, m_motionSettings[std::size_t(Index)], direction, jogMove(record, direction));
     if (move.kind == JogMove::Steps)
         RunStep(Index, move.steps);
     else if (move.kind == JogMove::Displacement)
@@ -111,6 +114,8 @@ StageController::BoxFocus StageController::moveByIncrement(std::int16_t Index, J
         show(*refusal);
         return BoxFocus::Keep;
     }
+    if (refusedBySoftLimit(Index, boxPosition(record) + (down ? -value : value)))
+        return BoxFocus::Keep;
     moveAndRecord(Index, record.intRunUnit == StepUnit, down ? -value : value, kRelativeHistory, text);
     return BoxFocus::Keep;
 }
@@ -131,6 +136,8 @@ StageController::BoxFocus StageController::moveToTarget(std::int16_t Index, cons
         show(*refusal);
         return BoxFocus::Keep;
     }
+    if (refusedBySoftLimit(Index, target))
+        return BoxFocus::Keep;
     if (record.intRunUnit != StepUnit) {
         moveAndRecord(Index, false, target - record.dblPos, kAbsoluteHistory, text);
     } else if (const auto targetStep = asWhole32(target)) {

@@ -6,6 +6,7 @@
 
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "logic/controller/softlimits.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
         qCDebug(lcController) << "RunStep" << Index << lngDisplace << "ignored: a sequence runs";
         return m_motions.refusedBusy();
     }
+    if (refusedBySoftLimit(Index, boxPositionAfter(m_axes[std::size_t(Index)], lngDisplace)))
+        return;
     qCDebug(lcController) << "RunStep" << Index << lngDisplace;
     const QString command = protocol::moveCommand(Index, lngDisplace);
     BusyScope busy(*this);

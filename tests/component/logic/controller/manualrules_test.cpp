@@ -1,7 +1,9 @@
 // The travel rules of the manual pages, one table per rule: how far a jog
-// goes, and which increments and targets the travel limits refuse.
+// goes, which increments and targets the travel limits refuse, and the soft
+// limits of every move.
 
 #include "logic/controller/manualrules.h"
+#include "logic/controller/softlimits.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,75 @@ TEST(TravelRange, IsTheTargetBoxRange)
             EXPECT_EQ(targetRefusal(c.record, got->high), std::nullopt);
         }
     }
+}
+
+// ---- Soft limits ----
+
+AxisMotion limits(std::optional<double> low, std::optional<double> high) { return {0.0, Approach::FromBelow, low, high}; }
+
+TEST(SoftLimitRule, RefusesEndsBeyondALimitButLetsAnAxisOutsideComeBack)
+{
+    struct Case {
+        const char* name;
+        double from;
+        double end;
+        std::optional<SoftLimitRefusal> refusal;
+    };
+    const AxisMotion motion = limits(10.0, 20.0);
+    const std::vector<Case> cases{
+        {"inside to inside", 15, 19, std::nullopt},
+        {"to the high limit", 15, 20, std::nullopt},
+        {"within half a step past it", 15, 20.00125, std::nullopt},
+        {"past the high limit", 15, 20.01, SoftLimitRefusal{true, 20, 20.01}},
+        {"past the low limit", 15, 9, SoftLimitRefusal{false, 10, 9}},
+        {"above, coming back above", 30, 25, std::nullopt},
+        {"above, coming back inside", 30, 12, std::nullopt},
+        {"above, going further", 30, 31, SoftLimitRefusal{true, 20, 31}},
+        {"above, passing the low limit", 30, 5, SoftLimitRefusal{false, 10, 5}},
+        {"below, coming back", 2, 8, std::nullopt},
+        {"below, going further", 2, 1, SoftLimitRefusal{false, 10, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(softLimitRefusal(translationStage(MillimetreUnit, 0), motion, c.from, c.end), c.refusal);
+    }
+    EXPECT_EQ(softLimitRefusal(translationStage(MillimetreUnit, 0), AxisMotion{}, 0, 1e9), std::nullopt);
+    // An axis in steps has no half-step slack.
+    EXPECT_TRUE(softLimitRefusal(translationStage(StepUnit, 0), limits(0.0, 100.0), 50, 100.5));
+}
+
+TEST(SoftLimitRule, MessageNamesAxisLimitAndValueInBothLanguages)
+{
+    EXPECT_EQ(softLimitText(0, {true, 20, 25}, true),
+        QStringLiteral("X-Axis: the move to 25 is refused: it lies beyond the high soft limit (20)."));
+    EXPECT_EQ(softLimitText(0, {true, 20, 25}, false), QStringLiteral("X轴：拒绝移动到 25：超出软上限（20）。"));
+    EXPECT_EQ(softLimitText(3, {false, -2.5, -3}, true),
+        QStringLiteral("R-Axis: the move to -3 is refused: it lies below the low soft limit (-2.5)."));
+    EXPECT_EQ(softLimitText(3, {false, -2.5, -3}, false), QStringLiteral("R轴：拒绝移动到 -3：低于软下限（-2.5）。"));
+}
+
+TEST(SoftLimitRule, AJogStopsAtTheLimitOfItsDirection)
+{
+    const AxisRecord at15 = translationStage(MillimetreUnit, 6000);
+    const AxisMotion motion = limits(10.0, 20.0);
+    EXPECT_EQ(jogWithinSoftLimits(at15, motion, JogDirection::Up, {JogMove::Displacement, 0, 85.0}),
+        (JogMove{JogMove::Displacement, 0, 5.0}));
+    EXPECT_EQ(jogWithinSoftLimits(at15, motion, JogDirection::Down, {JogMove::Displacement, 0, -15.0}),
+        (JogMove{JogMove::Displacement, 0, -5.0}));
+    // The travel's end nearer than the limit, or no limit that way: unchanged.
+    EXPECT_EQ(
+        jogWithinSoftLimits(at15, limits(std::nullopt, 20.0), JogDirection::Down, {JogMove::Displacement, 0, -15.0}),
+        (JogMove{JogMove::Displacement, 0, -15.0}));
+    // At or beyond the limit: no jog that way.
+    EXPECT_EQ(jogWithinSoftLimits(
+                  translationStage(MillimetreUnit, 8000), motion, JogDirection::Up, {JogMove::Displacement, 0, 80.0}),
+        JogMove{});
+    // An open-ended jog in steps stops at the last whole step inside.
+    const AxisRecord rotary = rotaryStage(DegreeUnit);
+    EXPECT_EQ(jogWithinSoftLimits(rotary, limits(-1.0, 1.0001), JogDirection::Up, {JogMove::Steps, 100000, 0.0}),
+        (JogMove{JogMove::Steps, 800, 0.0}));
+    EXPECT_EQ(jogWithinSoftLimits(rotary, limits(-1.0, 1.0), JogDirection::Down, {JogMove::Steps, -100000, 0.0}),
+        (JogMove{JogMove::Steps, -800, 0.0}));
 }
 
 } // namespace
