@@ -40,7 +40,12 @@ void StageController::jogPressed(std::int16_t Index, JogDirection direction, boo
         return;
     m_jogHeld = true;
     qCDebug(lcController) << "jog" << Index << (direction == JogDirection::Up ? "up" : "down");
-    const auto letGo = qScopeGuard([this] { m_jogHeld = false; });
+    // A jog stops where its button is released, without compensation.
+    m_moveStyle = MoveStyle::Jog;
+    const auto letGo = qScopeGuard([this] {
+        m_jogHeld = false;
+        m_moveStyle = MoveStyle::Compensated;
+    });
     if (!HandShake() || m_released)
         return;
     if (!m_parameterFlag) {
@@ -73,6 +78,7 @@ void StageController::jogReleased()
     } catch (const LinkError&) {
         return;
     }
+    ++m_stops;
     m_motions.stopRequested();
     m_link.Pause(m_link.timeouts().stopPause);
 }
@@ -114,7 +120,7 @@ StageController::BoxFocus StageController::moveByIncrement(std::int16_t Index, J
         show(*refusal);
         return BoxFocus::Keep;
     }
-    if (refusedBySoftLimit(Index, boxPosition(record) + (down ? -value : value)))
+    if (refusedBySoftLimit(Index, record, boxPosition(record) + (down ? -value : value)))
         return BoxFocus::Keep;
     moveAndRecord(Index, record.intRunUnit == StepUnit, down ? -value : value, kRelativeHistory, text);
     return BoxFocus::Keep;
@@ -136,7 +142,7 @@ StageController::BoxFocus StageController::moveToTarget(std::int16_t Index, cons
         show(*refusal);
         return BoxFocus::Keep;
     }
-    if (refusedBySoftLimit(Index, target))
+    if (refusedBySoftLimit(Index, record, target))
         return BoxFocus::Keep;
     if (record.intRunUnit != StepUnit) {
         moveAndRecord(Index, false, target - record.dblPos, kAbsoluteHistory, text);

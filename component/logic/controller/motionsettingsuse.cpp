@@ -46,10 +46,19 @@ QStringList StageController::setAxisMotion(int axis, const AxisMotion& motion)
     return {};
 }
 
-bool StageController::refusedBySoftLimit(int axis, double end)
+AxisRecord StageController::moveStart(int axis) const
 {
-    const AxisRecord& record = m_axes[std::size_t(axis)];
-    const auto refusal = softLimitRefusal(record, m_motionSettings[std::size_t(axis)], boxPosition(record), end);
+    AxisRecord from = m_axes[std::size_t(axis)];
+    if (m_moveStyle == MoveStyle::HomingBack) {
+        from.lngStep = 0;
+        from.dblPos = positionFromSteps(from, 0, PositionForm::AfterMove);
+    }
+    return from;
+}
+
+bool StageController::refusedBySoftLimit(int axis, const AxisRecord& from, double end)
+{
+    const auto refusal = softLimitRefusal(from, m_motionSettings[std::size_t(axis)], boxPosition(from), end);
     if (!refusal)
         return false;
     qCDebug(lcController) << "axis" << axis << "move to" << end << "refused by a soft limit";

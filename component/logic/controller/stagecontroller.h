@@ -228,6 +228,11 @@ private:
     // After a connection failed: the connection flag and the port agree.
     void settleFailedConnection(bool handshakeAnswered);
     void moveWithoutIndexCheck(int axis, std::int32_t steps);
+    // One command of a move and the wait for its answer, without read-back.
+    void runLeg(int axis, std::int32_t steps);
+    // Shows the refusal when the first leg of a compensated move would pass
+    // a soft limit or leave the travel.
+    bool overshootRefused(int axis, const AxisRecord& from, std::int32_t firstLeg);
     void startAnimation(int axis);
     void stopAnimation();
     void animationTick();
@@ -249,7 +254,9 @@ private:
     void loadMotionSettings();
     // Shows the refusal when a move of the axis from where it stands to
     // `end` (as the target box counts) would pass a soft limit.
-    bool refusedBySoftLimit(int axis, double end);
+    bool refusedBySoftLimit(int axis, const AxisRecord& from, double end);
+    // The axis's record as a move starts from it.
+    AxisRecord moveStart(int axis) const;
     bool referenceZeroButtonAllowed(std::int16_t Index);
     void storeReferenceZero(std::int16_t Index, std::int32_t zeroSteps);
     // The motion request of a manual page (`manual`) or of the host.
@@ -289,6 +296,13 @@ private:
     // A jog button is held down: a jog whose button is released before its
     // move starts makes none.
     bool m_jogHeld = false;
+    // Stops requested so far: a compensated move's second leg runs only when
+    // none came during the first.
+    int m_stops = 0;
+    // Jogs and a homing's move back run without backlash compensation; the
+    // move back starts where the homing ended, at step 0.
+    enum class MoveStyle { Compensated, Jog, HomingBack };
+    MoveStyle m_moveStyle = MoveStyle::Compensated;
 };
 
 } // namespace tarnix

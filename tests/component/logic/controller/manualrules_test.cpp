@@ -2,6 +2,7 @@
 // goes, which increments and targets the travel limits refuse, and the soft
 // limits of every move.
 
+#include "logic/controller/backlash.h"
 #include "logic/controller/manualrules.h"
 #include "logic/controller/softlimits.h"
 
@@ -307,6 +308,25 @@ TEST(SoftLimitRule, AJogStopsAtTheLimitOfItsDirection)
         (JogMove{JogMove::Steps, 800, 0.0}));
     EXPECT_EQ(jogWithinSoftLimits(rotary, limits(-1.0, 1.0), JogDirection::Down, {JogMove::Steps, -100000, 0.0}),
         (JogMove{JogMove::Steps, -800, 0.0}));
+}
+
+// ---- Backlash ----
+
+TEST(BacklashLegs, OnlyAMoveTowardsTheOtherSideGoesPastAndBack)
+{
+    const AxisRecord mm = translationStage(MillimetreUnit, 0);
+    const AxisMotion below{0.1, Approach::FromBelow, std::nullopt, std::nullopt};
+    const AxisMotion above{0.1, Approach::FromAbove, std::nullopt, std::nullopt};
+    EXPECT_EQ(backlashLegs(mm, below, -100), (MoveLegs{-140, 40}));
+    EXPECT_EQ(backlashLegs(mm, below, 100), (MoveLegs{100, 0}));
+    EXPECT_EQ(backlashLegs(mm, above, 100), (MoveLegs{140, -40}));
+    EXPECT_EQ(backlashLegs(mm, above, 0), (MoveLegs{0, 0}));
+    EXPECT_EQ(backlashLegs(mm, AxisMotion{}, -100), (MoveLegs{-100, 0}));
+    // In steps the amount is a step count; an overshoot beyond 32 bits is no overshoot.
+    EXPECT_EQ(backlashLegs(translationStage(StepUnit, 0), AxisMotion{25, Approach::FromBelow, {}, {}}, -5),
+              (MoveLegs{-30, 25}));
+    EXPECT_EQ(backlashLegs(mm, below, std::numeric_limits<std::int32_t>::min()),
+              (MoveLegs{std::numeric_limits<std::int32_t>::min(), 0}));
 }
 
 } // namespace
