@@ -6,6 +6,7 @@
 #include "axiscaption.h"
 #include "bilingual.h"
 #include "controllerlimits.h"
+#include "logic/axes/motionsettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,10 @@ QString unitText(std::int16_t runUnit, bool english);
 
 // The speed unit of a running-unit code: "mm/s" / "毫米/秒", "°/s" / "度/秒",
 // "Step/s" / "步/秒". Empty for a code other than 0 to 2.
+// The tooltip of the manual page's position display naming the axis's soft
+// limits and backlash in its unit; empty when none is set.
+QString motionSettingsTip(const AxisMotion& motion, std::int16_t runUnit, bool english);
+
 QString speedUnitText(std::int16_t runUnit, bool english);
 
 // The running unit whose English unit text this is; -1 for any other text.

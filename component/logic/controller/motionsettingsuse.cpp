@@ -23,6 +23,7 @@ void StageController::loadMotionSettings()
             qCWarning(lcController) << motionProblemText(problem, true);
             m_motionProblems.push_back(problem);
         }
+        emit motionSettingsChanged(axis);
     }
 }
 
@@ -43,6 +44,7 @@ QStringList StageController::setAxisMotion(int axis, const AxisMotion& motion)
                           : QStringLiteral("运动设置无法保存到 %1！").arg(motionFile())};
     }
     m_motionSettings[std::size_t(axis)] = motion;
+    emit motionSettingsChanged(axis);
     return {};
 }
 

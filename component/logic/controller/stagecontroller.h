@@ -203,6 +203,8 @@ signals:
     // The device went away while connected: the component is disconnected
     // and keeps the last positions it read.
     void deviceLost(const QString& reason);
+    // The axis's motion settings were loaded or set.
+    void motionSettingsChanged(int axis);
 
 private:
     ~StageController() override;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace tarnix::testing {
@@ -199,6 +200,15 @@ TEST_F(MotionTest, AHostSetsMotionSettingsAndMeetsTheSoftLimitRefusal)
     connectWith(kStages);
     EXPECT_EQ(component.motionSettings(0), settings);
     EXPECT_TRUE(component.motionSettingsProblems().isEmpty());
+    // The position display's tooltip names them, in the language in force.
+    const auto tip = [this](int axis) {
+        return component.findChild<QLineEdit*>(QStringLiteral("TxtPosDisplay_%1").arg(axis))->toolTip();
+    };
+    EXPECT_EQ(tip(0), QStringLiteral("Soft limits: 1 to 10 mm\nBacklash: 0.1 mm, targets reached from above"));
+    EXPECT_EQ(tip(1), QString());
+    component.setIntLanguage(0);
+    EXPECT_EQ(tip(0), QStringLiteral("软限位：1 至 10 毫米\n反向间隙：0.1 毫米，从上方到达目标"));
+    component.setIntLanguage(1);
 
     // At 3 mm: to 12 mm, by +8 mm, by 4000 steps, each beyond 10 mm.
     for (const auto& [amount, absolute, unit] : {std::tuple(12.0, true, 0), std::tuple(8.0, false, 0),
