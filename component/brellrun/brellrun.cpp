@@ -9,6 +9,7 @@
 #include "pages/widgettwips.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTabWidget>
@@ -50,6 +51,7 @@ void BrellRun::Private::connectController()
     connect(c, &StageController::axisLoaded, q, [this](int axis) { showLoadedAxis(axis); });
     connect(c, &StageController::axesRead, q, [this] { fillManualPagesAfterConnection(); });
     connect(c, &StageController::positionChanged, q, [this](int axis) { showPosition(axis); });
+    connect(c, &StageController::motionSettingsChanged, q, [this](int axis) { showMotionSettings(axis); });
     connect(c, &StageController::speedChanged, q, [this] { showSpeed(); });
     connect(c, &StageController::animationStarted, q, [this](int axis) { startAnimation(axis); });
     connect(c, &StageController::animationTicked, q, [this](int axis) { animationTick(axis); });
@@ -114,6 +116,7 @@ void BrellRun::Private::ComponentLanguageConversion()
         // The application stops whatever moves on Esc; the button says so.
         manualPages[std::size_t(axis)]->CmdStopRun->setToolTip(kStopToolTip.in(inEnglish));
         showSpeedAfterLanguageChange(axis);
+        showMotionSettings(axis);
         settingsPages[std::size_t(axis)]->applyLanguage(inEnglish);
         // Refilling the lists left the page on stage type 0; show the record
         // again so that an Apply cannot store a change the user never made.
@@ -123,6 +126,12 @@ void BrellRun::Private::ComponentLanguageConversion()
             settingsPages[std::size_t(axis)]->showAxisParameters(shown);
         }
     }
+}
+
+void BrellRun::Private::showMotionSettings(int axis)
+{
+    manualPages[std::size_t(axis)]->TxtPosDisplay->setToolTip(
+        motionSettingsTip(controller->axisMotion(axis), controller->axis(axis).intRunUnit, english()));
 }
 
 void BrellRun::resizeEvent(QResizeEvent* event)

@@ -58,6 +58,8 @@ struct Q_DECL_HIDDEN BrellRun::Private {
     void showLoadedAxis(int axis);
     void fillManualPagesAfterConnection();
     void showPosition(int axis);
+    // The position display's tooltip names the axis's soft limits and backlash.
+    void showMotionSettings(int axis);
     void showSpeed();
     void showSpeedAfterLanguageChange(int axis);
     void startAnimation(int axis);

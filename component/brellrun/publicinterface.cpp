@@ -5,7 +5,9 @@
 #include "brellrun_p.h"
 
 #include "componenttesting.h"
+#include "logic/controller/softlimits.h"
 #include "logic/link/serialportmap.h"
+#include "numbers.h"
 #include "version.h"
 
 #include <cmath>
@@ -194,7 +196,42 @@ BrellRun::Refusal BrellRun::moveRefusal(std::int16_t Index, double amount, bool 
     if (absolute && amount < 0 && !acceptsNegativeTarget(record))
         return refusal(MessageId::TargetNegative);
     const auto limit = absolute ? targetRefusal(record, amount) : incrementRefusal(record, JogDirection::Up, amount);
-    return limit ? refusal(*limit) : Refusal{};
+    if (limit)
+        return refusal(*limit);
+    // The soft limits count in the axis's own unit: the end is taken there.
+    const AxisRecord& own = c.axis(Index);
+    const double perStep = unit == StepUnit ? 1.0 : own.dblMinDisplace;
+    const double zero = absolute && unit != StepUnit && own.intObjectType == GoniometerStage ? own.lngZeroPos : 0.0;
+    const double endSteps = absolute ? zero + amount / perStep : own.lngStep + amount / perStep;
+    const auto steps = asWhole32(endSteps - own.lngStep);
+    if (!steps)
+        return {};
+    const auto soft
+        = softLimitRefusal(own, c.axisMotion(Index), boxPosition(own), boxPositionAfter(own, *steps));
+    return soft ? Refusal{QStringLiteral("soft-limit"), softLimitText(Index, *soft, c.english())} : Refusal{};
+}
+
+BrellRun::MotionSettings BrellRun::motionSettings(std::int16_t Index) const
+{
+    if (!d->controller->checkIndex(Index))
+        return {};
+    const AxisMotion& m = d->controller->axisMotion(Index);
+    return {m.backlash, m.approach == Approach::FromAbove, m.softLow, m.softHigh};
+}
+
+QStringList BrellRun::setMotionSettings(std::int16_t Index, const MotionSettings& settings)
+{
+    return d->controller->setAxisMotion(Index, {settings.backlash,
+                                                settings.approachFromAbove ? Approach::FromAbove : Approach::FromBelow,
+                                                settings.softLow, settings.softHigh});
+}
+
+QStringList BrellRun::motionSettingsProblems() const
+{
+    QStringList texts;
+    for (const MotionProblem& problem : d->controller->motionSettingsProblems())
+        texts.push_back(motionProblemText(problem, d->controller->english()));
+    return texts;
 }
 
 QWidget* createControl(const QString& className, QWidget* parent)

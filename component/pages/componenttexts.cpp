@@ -1,14 +1,13 @@
 #include "componenttexts.h"
 
 #include "logic/axes/axisrecord.h"
+#include "numbers.h"
 
 #include <array>
 
 namespace tarnix {
 
 namespace {
-
-constexpr std::array<QStringView, kAxisCount> kAxisNames{u"X", u"Y", u"Z", u"R", u"T1", u"T2"};
 
 // Unit and speed-unit texts by running-unit code 0 to 2.
 constexpr std::array<Bilingual, 3> kUnitTexts{{
@@ -63,17 +62,31 @@ QStringList noneThen(bool english, std::initializer_list<QStringView> numbers)
 
 } // namespace
 
-QString axisCaption(int axis, bool english)
-{
-    if (axis < 0 || axis >= kAxisCount)
-        return {};
-    const QString name = kAxisNames[static_cast<std::size_t>(axis)].toString();
-    return english ? name + QStringLiteral("-Axis") : name + QStringLiteral("轴");
-}
-
 QString unitText(std::int16_t runUnit, bool english)
 {
     return isUnitCode(runUnit) ? kUnitTexts[static_cast<std::size_t>(runUnit)].in(english) : QString();
+}
+
+QString motionSettingsTip(const AxisMotion& motion, std::int16_t runUnit, bool english)
+{
+    const QString unit = unitText(runUnit, english);
+    const auto number = [&](double value) { return QString(shortestText(value) + u' ' + unit).trimmed(); };
+    QStringList lines;
+    if (motion.softLow && motion.softHigh)
+        lines << (english ? QStringLiteral("Soft limits: %1 to %2") : QStringLiteral("软限位：%1 至 %2"))
+                     .arg(shortestText(*motion.softLow), number(*motion.softHigh));
+    else if (motion.softLow)
+        lines << (english ? QStringLiteral("Low soft limit: %1") : QStringLiteral("软下限：%1")).arg(number(*motion.softLow));
+    else if (motion.softHigh)
+        lines << (english ? QStringLiteral("High soft limit: %1") : QStringLiteral("软上限：%1")).arg(number(*motion.softHigh));
+    if (motion.backlash > 0) {
+        const bool above = motion.approach == Approach::FromAbove;
+        lines << (english ? QStringLiteral("Backlash: %1, targets reached from %2").arg(number(motion.backlash),
+                                                                                      above ? QStringLiteral("above") : QStringLiteral("below"))
+                          : QStringLiteral("反向间隙：%1，从%2到达目标").arg(number(motion.backlash),
+                                                                             above ? QStringLiteral("上方") : QStringLiteral("下方")));
+    }
+    return lines.join(u'\n');
 }
 
 QString speedUnitText(std::int16_t runUnit, bool english)

@@ -3,8 +3,10 @@
 // Simplified Chinese: the one table of the component's visible texts.
 // Messages stay with the operations that show them.
 
+#include "axiscaption.h"
 #include "bilingual.h"
 #include "controllerlimits.h"
+#include "logic/axes/motionsettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +15,6 @@
 
 namespace tarnix {
 
-// Axis names: captions of the pages of both tab sets and the axis name box
-// of the manual page ("X-Axis" / "X轴" ... "T2-Axis" / "T2轴").
-QString axisCaption(int axis, bool english);
 
 // ---- Manual page -----------------------------------------------------------
 
@@ -42,6 +41,10 @@ QString unitText(std::int16_t runUnit, bool english);
 
 // The speed unit of a running-unit code: "mm/s" / "毫米/秒", "°/s" / "度/秒",
 // "Step/s" / "步/秒". Empty for a code other than 0 to 2.
+// The tooltip of the manual page's position display naming the axis's soft
+// limits and backlash in its unit; empty when none is set.
+QString motionSettingsTip(const AxisMotion& motion, std::int16_t runUnit, bool english);
+
 QString speedUnitText(std::int16_t runUnit, bool english);
 
 // The running unit whose English unit text this is; -1 for any other text.

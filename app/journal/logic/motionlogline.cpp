@@ -203,6 +203,12 @@ QByteArray motionLogLine(const MotionReport& report)
     appendString(line, report.detail);
     appendKey(line, "position_read");
     line += report.positionRead ? "true" : "false";
+    // Only a move compensated for backlash has the key, so that lines of
+    // axes without backlash stay as they were.
+    if (report.compensation != 0) {
+        appendKey(line, "compensation");
+        line += QByteArray::number(report.compensation);
+    }
     line += "}\n";
     return line;
 }
@@ -246,6 +252,7 @@ std::optional<MotionReport> parseMotionLogLine(QByteArrayView line)
     report.cause = *cause;
     report.detail = entry.value(QLatin1String("detail")).toString();
     report.positionRead = entry.value(QLatin1String("position_read")).toBool();
+    report.compensation = entry.value(QLatin1String("compensation")).toInt();
     return report;
 }
 

@@ -15,6 +15,7 @@ RpcError refusalError(const Refusal& refusal)
         {QStringLiteral("beyond-travel"), ErrorCode::TravelLimit},
         {QStringLiteral("below-negative-travel"), ErrorCode::TravelLimit},
         {QStringLiteral("beyond-positive-travel"), ErrorCode::TravelLimit},
+        {QStringLiteral("soft-limit"), ErrorCode::TravelLimit},
         {QStringLiteral("no-answer"), ErrorCode::NoAnswer},
         {QStringLiteral("not-taken"), ErrorCode::NotCarriedOut},
         {QStringLiteral("device-lost"), ErrorCode::NotCarriedOut},

@@ -16,9 +16,11 @@
 #include <tarnix/motionreport.h>
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tarnix {
 
@@ -93,7 +95,7 @@ public:
     // without sending, showing or changing anything. `reason` is a short
     // name ("not-connected", "busy", "not-configured", "unit", "not-whole",
     // "negative-target", "below-zero", "beyond-travel",
-    // "below-negative-travel", "beyond-positive-travel"), `text` the message
+    // "below-negative-travel", "beyond-positive-travel", "soft-limit"), `text` the message
     // the page would show in the component's language; both empty when the
     // action may go on.
     struct Refusal {
@@ -115,6 +117,27 @@ public:
     // whether one runs now or not: for a host that refuses on its own
     // account while a motion it started is under way.
     Refusal busyRefusal() const;
+    // Motion settings of an axis of the connected port: backlash
+    // compensation and soft limits, in the axis's running unit (steps, or
+    // millimetres or degrees counted as the target box counts). Kept in
+    // BrellMotion<port>.ini beside the parameter file. While none is set,
+    // every move runs as without them.
+    struct MotionSettings {
+        double backlash = 0.0;          // 0: no compensation
+        bool approachFromAbove = false; // the side every target is reached from
+        std::optional<double> softLow;  // none: no limit
+        std::optional<double> softHigh;
+
+        bool operator==(const MotionSettings&) const = default;
+    };
+    // The settings in force (all unset after a bad index).
+    MotionSettings motionSettings(std::int16_t Index) const;
+    // Checks the settings against the axis's travel and stores them: the
+    // messages that refused them (nothing stored), in the component's
+    // language; empty when they are in force.
+    QStringList setMotionSettings(std::int16_t Index, const MotionSettings& settings);
+    // Why stored settings were not used at the last connection, one message each.
+    QStringList motionSettingsProblems() const;
     // Motion journal. The source that the reports of this host's motion
     // requests name from now on ("host" when empty): a host that runs a
     // project or a script says so before its calls.

@@ -66,6 +66,10 @@ struct MotionReport {
     // The controller answered the position query after the motion, so
     // stepsAfter is its own count.
     bool positionRead = false;
+    // A move compensated for backlash: how far, in steps and with its sign,
+    // its first leg went past the target before coming back (`requested`
+    // is the whole move); 0 for every other motion.
+    std::int32_t compensation = 0;
 
     bool operator==(const MotionReport&) const = default;
 };

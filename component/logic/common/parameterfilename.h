@@ -1,6 +1,7 @@
 #pragma once
-// Where the component keeps the axis parameters of a serial port: the file
-// "BrellParameter<port>.ini" in the component's folder.
+// Where the component keeps the files of a serial port in its folder: the
+// axis parameters in "BrellParameter<port>.ini", the motion settings
+// (backlash, soft limits) in "BrellMotion<port>.ini" beside it.
 
 #include <QString>
 
@@ -12,5 +13,8 @@ QString parameterFileName(int port);
 // The parameter file of the port in the folder; a separator is put between
 // them unless the folder already ends with one.
 QString parameterFilePath(const QString& folder, int port);
+
+// "BrellMotion" + port + ".ini".
+QString motionFileName(int port);
 
 } // namespace tarnix

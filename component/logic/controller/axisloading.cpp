@@ -29,6 +29,8 @@ QString keyOfFailure(MinDisplaceFailure failure)
 void StageController::LoadAxisParameters()
 {
     // Read once: a large file must not be parsed again for every key.
+    // The settings of another port never hold for this one, even when this load fails.
+    m_motionSettings = {};
     const ProfileSnapshot file = ProfileSnapshot::read(parameterFile());
     qCDebug(lcController) << "reading" << parameterFile();
     for (int axis = 0; axis < kAxisCount; ++axis) {
@@ -47,6 +49,7 @@ void StageController::LoadAxisParameters()
         qCDebug(lcController) << "axis" << axis << "stage type" << record.intObjectType << "unit" << record.intRunUnit
                               << "minimum displacement" << record.dblMinDisplace << "reference zero" << record.lngZeroPos;
     }
+    loadMotionSettings();
 }
 
 } // namespace tarnix

@@ -165,6 +165,7 @@ const std::map<MessageId, MessageText>& messageTable()
         {MessageId::PositiveTravelTooLarge,
          {"The positive travel range is too large, please modify.", "正向行程数值过大，请修改!", "Warning",
           "警告"}},
+        {MessageId::SoftLimit, {"%1", "%1", "Warning", "警告", MessageIcon::Warning}},
         {MessageId::NoAxisSetUp,
          {"Please set up parameters firstly.", "没有设置任何轴!", "Warning", "警告：", MessageIcon::None}},
     };

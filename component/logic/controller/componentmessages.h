@@ -36,6 +36,8 @@ enum class MessageId {
     BeyondTravel,
     BelowNegativeTravel,
     BeyondPositiveTravel,
+    // Every move: a soft limit refuses it (%1 = the sentence naming the axis, the limit and the end).
+    SoftLimit,
     // Manual pages: return to zero and the reference zero.
     RotaryHasZeroQuestion,
     RotaryWithoutZero,

@@ -5,6 +5,8 @@
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
 
+#include <QScopeGuard>
+
 namespace tarnix {
 namespace {
 constexpr std::int32_t kZeroStepLimit = 1000000; // reference zeros stay below a million steps
@@ -29,6 +31,9 @@ void StageController::RunZero(std::int16_t Index, std::int16_t& Mode)
             const std::int32_t back = Mode == 0 ? record.lngZeroPos : record.lngStep;
             SendHome(Index, 0);
             setBusy(false);
+            // Homing knows no backlash: its move back is no compensated move.
+            m_moveStyle = MoveStyle::HomingBack;
+            const auto compensateAgain = qScopeGuard([this] { m_moveStyle = MoveStyle::Compensated; });
             RunStep(Index, back);
         } else {
             SendHome(Index, Mode);

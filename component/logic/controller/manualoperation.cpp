@@ -6,6 +6,7 @@
 
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "logic/controller/softlimits.h"
 #include "numbers.h"
 
 #include <QScopeGuard>
@@ -39,7 +40,12 @@ void StageController::jogPressed(std::int16_t Index, JogDirection direction, boo
         return;
     m_jogHeld = true;
     qCDebug(lcController) << "jog" << Index << (direction == JogDirection::Up ? "up" : "down");
-    const auto letGo = qScopeGuard([this] { m_jogHeld = false; });
+    // A jog stops where its button is released, without compensation.
+    m_moveStyle = MoveStyle::Jog;
+    const auto letGo = qScopeGuard([this] {
+        m_jogHeld = false;
+        m_moveStyle = MoveStyle::Compensated;
+    });
     if (!HandShake() || m_released)
         return;
     if (!m_parameterFlag) {
@@ -50,7 +56,9 @@ void StageController::jogPressed(std::int16_t Index, JogDirection direction, boo
     // answers: the jog is over before it began.
     if (!m_jogHeld)
         return;
-    const JogMove move = jogMove(m_axes[std::size_t(Index)], direction);
+    const AxisRecord& record = m_axes[std::size_t(Index)];
+    const JogMove move
+        = jogWithinSoftLimits(record, m_motionSettings[std::size_t(Index)], direction, jogMove(record, direction));
     if (move.kind == JogMove::Steps)
         RunStep(Index, move.steps);
     else if (move.kind == JogMove::Displacement)
@@ -70,6 +78,7 @@ void StageController::jogReleased()
     } catch (const LinkError&) {
         return;
     }
+    ++m_stops;
     m_motions.stopRequested();
     m_link.Pause(m_link.timeouts().stopPause);
 }
@@ -111,6 +120,8 @@ StageController::BoxFocus StageController::moveByIncrement(std::int16_t Index, J
         show(*refusal);
         return BoxFocus::Keep;
     }
+    if (refusedBySoftLimit(Index, record, boxPosition(record) + (down ? -value : value)))
+        return BoxFocus::Keep;
     moveAndRecord(Index, record.intRunUnit == StepUnit, down ? -value : value, kRelativeHistory, text);
     return BoxFocus::Keep;
 }
@@ -131,6 +142,8 @@ StageController::BoxFocus StageController::moveToTarget(std::int16_t Index, cons
         show(*refusal);
         return BoxFocus::Keep;
     }
+    if (refusedBySoftLimit(Index, record, target))
+        return BoxFocus::Keep;
     if (record.intRunUnit != StepUnit) {
         moveAndRecord(Index, false, target - record.dblPos, kAbsoluteHistory, text);
     } else if (const auto targetStep = asWhole32(target)) {

@@ -143,4 +143,12 @@ std::optional<MessageId> targetRefusal(const AxisRecord& record, double target)
     return ends.refusalAbove(target);
 }
 
+std::optional<TravelRange> travelRange(const AxisRecord& record)
+{
+    if (!hasTravelLimits(record))
+        return std::nullopt;
+    const TravelEnds ends = travelEnds(record, Box::Target);
+    return TravelRange{ends.low, ends.high};
+}
+
 } // namespace tarnix

@@ -11,6 +11,7 @@
 // and Z is the reference zero in steps.
 
 #include "logic/axes/axisrecord.h"
+#include "logic/axes/motionsettings.h"
 #include "logic/controller/componentmessages.h"
 
 #include <cstdint>
@@ -53,5 +54,9 @@ bool acceptsNegativeTarget(const AxisRecord& record);
 // zero left in memory from an earlier configuration does not change the
 // limits of another stage.
 std::optional<MessageId> targetRefusal(const AxisRecord& record, double target);
+
+// The ends of the travel as targetRefusal holds a target to them; nothing
+// for a stage without travel limits (rotary stages, axes without a stage).
+std::optional<TravelRange> travelRange(const AxisRecord& record);
 
 } // namespace tarnix

@@ -115,10 +115,21 @@ void MotionTracker::sent(std::int32_t requested, std::int16_t speed)
     open->sent = true;
     MotionReport& report = open->report;
     report.startedMs = utcNowMs();
-    report.requested = requested;
+    if (!open->compensated)
+        report.requested = requested;
     report.speed = speed;
     if (m_started)
         m_started(report);
+}
+
+void MotionTracker::compensating(std::int32_t requested, std::int32_t overshoot)
+{
+    Open* open = top();
+    if (!open || open->sent)
+        return;
+    open->compensated = true;
+    open->report.requested = requested;
+    open->report.compensation = overshoot;
 }
 
 void MotionTracker::stopRequested()

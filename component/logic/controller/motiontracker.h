@@ -67,6 +67,9 @@ public:
     void refusedBusy();
     // The motion's command was written.
     void sent(std::int32_t requested, std::int16_t speed);
+    // Before its first command: the move of `requested` steps runs in two
+    // legs, the first going `overshoot` steps past the target.
+    void compensating(std::int32_t requested, std::int32_t overshoot);
     // A stop was requested while the request runs.
     void stopRequested();
     // The device went away: a failure of any open request is its loss.
@@ -82,6 +85,7 @@ private:
     struct Open {
         MotionReport report;
         bool sent = false;
+        bool compensated = false;
         bool stopRequested = false;
         bool busy = false;
         std::optional<QString> refusal;

@@ -4,8 +4,10 @@
 
 #include "logic/controller/stagecontroller.h"
 
+#include "logic/controller/backlash.h"
 #include "logic/controller/controllerlog.h"
 #include "logic/controller/sequencescopes.h"
+#include "logic/controller/softlimits.h"
 
 #include <algorithm>
 
@@ -24,19 +26,26 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
         qCDebug(lcController) << "RunStep" << Index << lngDisplace << "ignored: a sequence runs";
         return m_motions.refusedBusy();
     }
-    qCDebug(lcController) << "RunStep" << Index << lngDisplace;
-    const QString command = protocol::moveCommand(Index, lngDisplace);
+    const AxisRecord from = moveStart(Index);
+    if (refusedBySoftLimit(Index, from, boxPositionAfter(from, lngDisplace)))
+        return;
+    const MoveLegs legs = m_moveStyle != MoveStyle::Compensated
+        ? MoveLegs{lngDisplace, 0}
+        : backlashLegs(from, m_motionSettings[std::size_t(Index)], lngDisplace);
+    if (legs.back != 0 && overshootRefused(Index, from, legs.first))
+        return;
+    qCDebug(lcController) << "RunStep" << Index << lngDisplace << "in legs" << legs.first << legs.back;
     BusyScope busy(*this);
     try {
-        m_link.startReply(protocol::MotionReply);
-        // The command goes first: the display's dots start while it crosses
-        // the line, not before it leaves.
-        m_link.writeCommand(command);
-        m_motions.sent(lngDisplace, m_speed);
-        startAnimation(Index);
-        m_link.WaitReply(m_link.timeouts().motionReply);
-        stopAnimation();
-        m_motions.motionAnswered(m_link.blnReplyDone(), m_link.strReply());
+        const int stopsBefore = m_stops;
+        if (legs.back != 0)
+            m_motions.compensating(lngDisplace, legs.first - lngDisplace);
+        runLeg(Index, legs.first);
+        // A stop, an error or no answer in the first leg ends the move there:
+        // the position read back is the truth, and the next move starts from it.
+        const bool firstLegDone = m_link.blnReplyDone() && protocol::motionErrorOf(m_link.strReply()).isEmpty();
+        if (legs.back != 0 && firstLegDone && m_stops == stopsBefore && !m_released)
+            runLeg(Index, legs.back);
         QueryPosition(Index);
     } catch (const ControllerError& error) {
         // A failed write, a lost device or an unreadable answer ends the
@@ -46,6 +55,32 @@ void StageController::RunStep(std::int16_t Index, std::int32_t lngDisplace)
         m_motions.failed(error);
         emit positionChanged(Index);
     }
+}
+
+void StageController::runLeg(int axis, std::int32_t steps)
+{
+    m_link.startReply(protocol::MotionReply);
+    // The command goes first: the display's dots start while it crosses
+    // the line, not before it leaves.
+    m_link.writeCommand(protocol::moveCommand(axis, steps));
+    m_motions.sent(steps, m_speed);
+    startAnimation(axis);
+    m_link.WaitReply(m_link.timeouts().motionReply);
+    stopAnimation();
+    m_motions.motionAnswered(m_link.blnReplyDone(), m_link.strReply());
+}
+
+bool StageController::overshootRefused(int axis, const AxisRecord& from, std::int32_t firstLeg)
+{
+    const double overshootEnd = boxPositionAfter(from, firstLeg);
+    if (refusedBySoftLimit(axis, from, overshootEnd))
+        return true;
+    if (const auto refusal = targetRefusal(from, overshootEnd)) {
+        qCDebug(lcController) << "axis" << axis << "backlash overshoot to" << overshootEnd << "leaves the travel";
+        show(*refusal);
+        return true;
+    }
+    return false;
 }
 
 void StageController::RunPos(std::int16_t Index, double dblDisplace)
@@ -67,6 +102,7 @@ void StageController::StopRun()
     if (!m_busy)
         return;
     qCDebug(lcController) << "StopRun";
+    ++m_stops;
     m_motions.stopRequested();
     // A motion must always be stoppable, configured or not.
     try {
@@ -85,6 +121,7 @@ void StageController::StopRun()
 void StageController::StopDelay()
 {
     qCDebug(lcController) << "StopDelay";
+    ++m_stops;
     m_motions.stopRequested();
     m_link.requestStopWait();
     stopAnimation();

@@ -18,6 +18,7 @@
 #include "logic/axes/parameterfile.h"
 #include "logic/controller/componentmessages.h"
 #include "logic/controller/manualrules.h"
+#include "logic/axes/motionsettings.h"
 #include "logic/link/controllerlink.h"
 #include "logic/link/openfailure.h"
 #include "logic/controller/motiontracker.h"
@@ -132,6 +133,21 @@ public:
     void setZeroHere(std::int16_t Index);
     void cancelZero(std::int16_t Index);
 
+    // ---- Motion settings (motionsettingsuse.cpp) ----------------------------
+    // Backlash and soft limits of the axis, as loaded with the parameters of
+    // the port or set since; unset while no port's parameters are loaded.
+    const AxisMotion& axisMotion(int axis) const { return m_motionSettings[std::size_t(axis)]; }
+    // Why stored motion settings were not used at the last load (said on the
+    // warning channel too); empty when all were.
+    const std::vector<MotionProblem>& motionSettingsProblems() const { return m_motionProblems; }
+    // Checks the settings against the axis's travel, stores them in the
+    // port's motion file and then in memory. Returns the problems that
+    // refused them (nothing stored), or one saying the file could not be
+    // written (memory unchanged); empty when they are in force.
+    QStringList setAxisMotion(int axis, const AxisMotion& motion);
+    // The port's motion settings file to read.
+    QString motionFile() const;
+
     // ---- Hosting -----------------------------------------------------------
     using MessageSink = std::function<MessageAnswer(const Message&)>;
     void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
@@ -187,6 +203,8 @@ signals:
     // The device went away while connected: the component is disconnected
     // and keeps the last positions it read.
     void deviceLost(const QString& reason);
+    // The axis's motion settings were loaded or set.
+    void motionSettingsChanged(int axis);
 
 private:
     ~StageController() override;
@@ -212,6 +230,11 @@ private:
     // After a connection failed: the connection flag and the port agree.
     void settleFailedConnection(bool handshakeAnswered);
     void moveWithoutIndexCheck(int axis, std::int32_t steps);
+    // One command of a move and the wait for its answer, without read-back.
+    void runLeg(int axis, std::int32_t steps);
+    // Shows the refusal when the first leg of a compensated move would pass
+    // a soft limit or leave the travel.
+    bool overshootRefused(int axis, const AxisRecord& from, std::int32_t firstLeg);
     void startAnimation(int axis);
     void stopAnimation();
     void animationTick();
@@ -229,6 +252,13 @@ private:
     // Moves by `amount` (whole steps, or a displacement in the axis's unit),
     // then records the box's text in its history.
     void moveAndRecord(std::int16_t Index, bool inSteps, double amount, QStringView listName, const QString& text);
+    // Reads the motion settings of the port for every loaded axis.
+    void loadMotionSettings();
+    // Shows the refusal when a move of the axis from where it stands to
+    // `end` (as the target box counts) would pass a soft limit.
+    bool refusedBySoftLimit(int axis, const AxisRecord& from, double end);
+    // The axis's record as a move starts from it.
+    AxisRecord moveStart(int axis) const;
     bool referenceZeroButtonAllowed(std::int16_t Index);
     void storeReferenceZero(std::int16_t Index, std::int32_t zeroSteps);
     // The motion request of a manual page (`manual`) or of the host.
@@ -243,6 +273,8 @@ private:
     std::array<AxisRecord, kAxisCount> m_axes{};
     std::array<HistoryEntries, kAxisCount> m_relativeHistory{};
     std::array<HistoryEntries, kAxisCount> m_absoluteHistory{};
+    MotionSettings m_motionSettings{};
+    std::vector<MotionProblem> m_motionProblems;
     // Told of every message, which show() const shows.
     mutable MotionTracker m_motions{m_axes};
 
@@ -266,6 +298,13 @@ private:
     // A jog button is held down: a jog whose button is released before its
     // move starts makes none.
     bool m_jogHeld = false;
+    // Stops requested so far: a compensated move's second leg runs only when
+    // none came during the first.
+    int m_stops = 0;
+    // Jogs and a homing's move back run without backlash compensation; the
+    // move back starts where the homing ended, at step 0.
+    enum class MoveStyle { Compensated, Jog, HomingBack };
+    MoveStyle m_moveStyle = MoveStyle::Compensated;
 };
 
 } // namespace tarnix

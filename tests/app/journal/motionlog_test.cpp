@@ -142,6 +142,19 @@ TEST(MotionLogEntry, EscapedTextsAndUnknownPositionsSurviveTheLine)
     EXPECT_EQ(read->positionAfter, 1.0);
 }
 
+// A backlash-compensated move records its overshoot; other lines stay as they were.
+TEST(MotionLogEntry, TheCompensationOfAMoveSurvivesTheLine)
+{
+    MotionReport report = doneMove();
+    EXPECT_FALSE(motionLogLine(report).contains("compensation"));
+    report.compensation = -40;
+    const QByteArray line = motionLogLine(report);
+    EXPECT_TRUE(line.contains("\"compensation\":-40"));
+    const auto read = parseMotionLogLine(line);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, report);
+}
+
 TEST(MotionLogEntry, ForeignOrCutLinesAreNoEntries)
 {
     const QByteArray whole = motionLogLine(doneMove());

@@ -231,6 +231,7 @@ TEST_F(Operations_, RefusalsCarryTheWindowsTextAndAStableCode)
     const Case cases[] = {
         {{QStringLiteral("below-zero"), QStringLiteral("The target is smaller than zero position.")}, 1023},
         {{QStringLiteral("beyond-positive-travel"), QStringLiteral("larger")}, 1023},
+        {{QStringLiteral("soft-limit"), QStringLiteral("beyond the high soft limit")}, 1023},
         {{QStringLiteral("not-whole"), QStringLiteral("The step is only an integer.")}, 1024},
         {{QStringLiteral("unit"), QStringLiteral("can't be degree")}, 1024},
         {{QStringLiteral("not-connected"), QStringLiteral("Please connect to serial port first.")}, 1020},

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace tarnix::testing {
@@ -181,6 +182,49 @@ TEST_F(MotionTest, HomingSetsTheZeroFlagAndFollowsTheMode)
     }
     EXPECT_FALSE(component.blnZeroFlag(2));
     EXPECT_DOUBLE_EQ(component.dblPos(3), 0.0);
+}
+
+// The host's side of the motion settings: set, read back, in force for the
+// next connection, and a soft limit named among the refusals a script meets.
+TEST_F(MotionTest, AHostSetsMotionSettingsAndMeetsTheSoftLimitRefusal)
+{
+    startSimulator(QStringList{"--time-scale", "50"} + kPositions);
+    connectWith(kStages);
+    EXPECT_EQ(component.motionSettings(0), BrellRun::MotionSettings{});
+    const BrellRun::MotionSettings outside{0.0, false, std::nullopt, 120.0};
+    EXPECT_EQ(component.setMotionSettings(0, outside),
+              QStringList({"X-Axis: the high soft limit 120 lies outside the stage's travel (0 to 100)."}));
+    const BrellRun::MotionSettings settings{0.1, true, 1.0, 10.0};
+    EXPECT_TRUE(component.setMotionSettings(0, settings).isEmpty());
+    component.PortClose();
+    connectWith(kStages);
+    EXPECT_EQ(component.motionSettings(0), settings);
+    EXPECT_TRUE(component.motionSettingsProblems().isEmpty());
+    // The position display's tooltip names them, in the language in force.
+    const auto tip = [this](int axis) {
+        return component.findChild<QLineEdit*>(QStringLiteral("TxtPosDisplay_%1").arg(axis))->toolTip();
+    };
+    EXPECT_EQ(tip(0), QStringLiteral("Soft limits: 1 to 10 mm\nBacklash: 0.1 mm, targets reached from above"));
+    EXPECT_EQ(tip(1), QString());
+    component.setIntLanguage(0);
+    EXPECT_EQ(tip(0), QStringLiteral("软限位：1 至 10 毫米\n反向间隙：0.1 毫米，从上方到达目标"));
+    component.setIntLanguage(1);
+
+    // At 3 mm: to 12 mm, by +8 mm, by 4000 steps, each beyond 10 mm.
+    for (const auto& [amount, absolute, unit] : {std::tuple(12.0, true, 0), std::tuple(8.0, false, 0),
+                                                 std::tuple(4000.0, false, 2)}) {
+        const BrellRun::Refusal refusal = component.moveRefusal(0, amount, absolute, std::int16_t(unit));
+        EXPECT_EQ(refusal.reason, QStringLiteral("soft-limit")) << amount;
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("high soft limit (10)"))) << refusal.text.toStdString();
+    }
+    EXPECT_FALSE(component.moveRefusal(0, 10.0, true, 0));
+    // The goniometer's targets count from its reference zero; at 7.5 degrees
+    // it stands above its limits and may only come back.
+    EXPECT_TRUE(component.setMotionSettings(3, {0.0, false, -1.0, 1.0}).isEmpty());
+    EXPECT_FALSE(component.moveRefusal(3, 1.0, true, 1));
+    EXPECT_FALSE(component.moveRefusal(3, 1.5, true, 1));
+    EXPECT_EQ(component.moveRefusal(3, 8.0, true, 1).reason, QStringLiteral("soft-limit"));
+    EXPECT_EQ(component.moveRefusal(3, -1.5, true, 1).reason, QStringLiteral("soft-limit"));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The travel rules of the manual pages, one table per rule: how far a jog
-// goes, and which increments and targets the travel limits refuse.
+// goes, which increments and targets the travel limits refuse, and the soft
+// limits of every move.
 
+#include "logic/controller/backlash.h"
 #include "logic/controller/manualrules.h"
+#include "logic/controller/softlimits.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,123 @@ TEST(TargetRefusal, OnlyAGoniometerInDegreesTakesNegativeTargets)
     EXPECT_FALSE(acceptsNegativeTarget(goniometer(StepUnit, 10000, 0)));
     EXPECT_FALSE(acceptsNegativeTarget(translationStage(MillimetreUnit, 0)));
     EXPECT_FALSE(acceptsNegativeTarget(rotaryStage(DegreeUnit)));
+}
+
+// The range soft limits must lie in is the one a target is held to.
+TEST(TravelRange, IsTheTargetBoxRange)
+{
+    struct Case {
+        const char* name;
+        AxisRecord record;
+        std::optional<std::pair<double, double>> range;
+    };
+    const std::vector<Case> cases{
+        {"translation mm", translationStage(MillimetreUnit, 0), std::pair(0.0, 100.0)},
+        {"translation steps", translationStage(StepUnit, 0), std::pair(0.0, 40000.0)},
+        {"lab jack mm", labJack(MillimetreUnit, 0), std::pair(0.0, 50.0)},
+        {"gonio deg with zero", goniometer(DegreeUnit, 10000, 0), std::pair(-10.0, 15.0)},
+        {"gonio deg without zero", goniometer(DegreeUnit, 0, 0), std::pair(0.0, 25.0)},
+        {"rotary", rotaryStage(DegreeUnit), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<TravelRange> got = travelRange(c.record);
+        ASSERT_EQ(got.has_value(), c.range.has_value());
+        if (got) {
+            EXPECT_EQ(got->low, c.range->first);
+            EXPECT_EQ(got->high, c.range->second);
+            EXPECT_EQ(targetRefusal(c.record, got->low), std::nullopt);
+            EXPECT_EQ(targetRefusal(c.record, got->high), std::nullopt);
+        }
+    }
+}
+
+// ---- Soft limits ----
+
+AxisMotion limits(std::optional<double> low, std::optional<double> high) { return {0.0, Approach::FromBelow, low, high}; }
+
+TEST(SoftLimitRule, RefusesEndsBeyondALimitButLetsAnAxisOutsideComeBack)
+{
+    struct Case {
+        const char* name;
+        double from;
+        double end;
+        std::optional<SoftLimitRefusal> refusal;
+    };
+    const AxisMotion motion = limits(10.0, 20.0);
+    const std::vector<Case> cases{
+        {"inside to inside", 15, 19, std::nullopt},
+        {"to the high limit", 15, 20, std::nullopt},
+        {"within half a step past it", 15, 20.00125, std::nullopt},
+        {"past the high limit", 15, 20.01, SoftLimitRefusal{true, 20, 20.01}},
+        {"past the low limit", 15, 9, SoftLimitRefusal{false, 10, 9}},
+        {"above, coming back above", 30, 25, std::nullopt},
+        {"above, coming back inside", 30, 12, std::nullopt},
+        {"above, going further", 30, 31, SoftLimitRefusal{true, 20, 31}},
+        {"above, passing the low limit", 30, 5, SoftLimitRefusal{false, 10, 5}},
+        {"below, coming back", 2, 8, std::nullopt},
+        {"below, going further", 2, 1, SoftLimitRefusal{false, 10, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(softLimitRefusal(translationStage(MillimetreUnit, 0), motion, c.from, c.end), c.refusal);
+    }
+    EXPECT_EQ(softLimitRefusal(translationStage(MillimetreUnit, 0), AxisMotion{}, 0, 1e9), std::nullopt);
+    // An axis in steps has no half-step slack.
+    EXPECT_TRUE(softLimitRefusal(translationStage(StepUnit, 0), limits(0.0, 100.0), 50, 100.5));
+}
+
+TEST(SoftLimitRule, MessageNamesAxisLimitAndValueInBothLanguages)
+{
+    EXPECT_EQ(softLimitText(0, {true, 20, 25}, true),
+        QStringLiteral("X-Axis: the move to 25 is refused: it lies beyond the high soft limit (20)."));
+    EXPECT_EQ(softLimitText(0, {true, 20, 25}, false), QStringLiteral("X轴：拒绝移动到 25：超出软上限（20）。"));
+    EXPECT_EQ(softLimitText(3, {false, -2.5, -3}, true),
+        QStringLiteral("R-Axis: the move to -3 is refused: it lies below the low soft limit (-2.5)."));
+    EXPECT_EQ(softLimitText(3, {false, -2.5, -3}, false), QStringLiteral("R轴：拒绝移动到 -3：低于软下限（-2.5）。"));
+}
+
+TEST(SoftLimitRule, AJogStopsAtTheLimitOfItsDirection)
+{
+    const AxisRecord at15 = translationStage(MillimetreUnit, 6000);
+    const AxisMotion motion = limits(10.0, 20.0);
+    EXPECT_EQ(jogWithinSoftLimits(at15, motion, JogDirection::Up, {JogMove::Displacement, 0, 85.0}),
+        (JogMove{JogMove::Displacement, 0, 5.0}));
+    EXPECT_EQ(jogWithinSoftLimits(at15, motion, JogDirection::Down, {JogMove::Displacement, 0, -15.0}),
+        (JogMove{JogMove::Displacement, 0, -5.0}));
+    // The travel's end nearer than the limit, or no limit that way: unchanged.
+    EXPECT_EQ(
+        jogWithinSoftLimits(at15, limits(std::nullopt, 20.0), JogDirection::Down, {JogMove::Displacement, 0, -15.0}),
+        (JogMove{JogMove::Displacement, 0, -15.0}));
+    // At or beyond the limit: no jog that way.
+    EXPECT_EQ(jogWithinSoftLimits(
+                  translationStage(MillimetreUnit, 8000), motion, JogDirection::Up, {JogMove::Displacement, 0, 80.0}),
+        JogMove{});
+    // An open-ended jog in steps stops at the last whole step inside.
+    const AxisRecord rotary = rotaryStage(DegreeUnit);
+    EXPECT_EQ(jogWithinSoftLimits(rotary, limits(-1.0, 1.0001), JogDirection::Up, {JogMove::Steps, 100000, 0.0}),
+        (JogMove{JogMove::Steps, 800, 0.0}));
+    EXPECT_EQ(jogWithinSoftLimits(rotary, limits(-1.0, 1.0), JogDirection::Down, {JogMove::Steps, -100000, 0.0}),
+        (JogMove{JogMove::Steps, -800, 0.0}));
+}
+
+// ---- Backlash ----
+
+TEST(BacklashLegs, OnlyAMoveTowardsTheOtherSideGoesPastAndBack)
+{
+    const AxisRecord mm = translationStage(MillimetreUnit, 0);
+    const AxisMotion below{0.1, Approach::FromBelow, std::nullopt, std::nullopt};
+    const AxisMotion above{0.1, Approach::FromAbove, std::nullopt, std::nullopt};
+    EXPECT_EQ(backlashLegs(mm, below, -100), (MoveLegs{-140, 40}));
+    EXPECT_EQ(backlashLegs(mm, below, 100), (MoveLegs{100, 0}));
+    EXPECT_EQ(backlashLegs(mm, above, 100), (MoveLegs{140, -40}));
+    EXPECT_EQ(backlashLegs(mm, above, 0), (MoveLegs{0, 0}));
+    EXPECT_EQ(backlashLegs(mm, AxisMotion{}, -100), (MoveLegs{-100, 0}));
+    // In steps the amount is a step count; an overshoot beyond 32 bits is no overshoot.
+    EXPECT_EQ(backlashLegs(translationStage(StepUnit, 0), AxisMotion{25, Approach::FromBelow, {}, {}}, -5),
+              (MoveLegs{-30, 25}));
+    EXPECT_EQ(backlashLegs(mm, below, std::numeric_limits<std::int32_t>::min()),
+              (MoveLegs{std::numeric_limits<std::int32_t>::min(), 0}));
 }
 
 } // namespace
