@@ -256,7 +256,7 @@ TEST_F(MotionQualityTest, AnOvershootPastASoftLimitOrTheTravelIsRefused)
     connect({"X:8000"}, "[Dimension1]\r\nBacklash=0.1\r\nSoftLow=10\r\n");
     c->moveToTarget(0, QStringLiteral("10"));
     c->PortClose();
-    WriteIniValue(QStringLiteral("Dimension1"), QStringLiteral("SoftLow"), QString(), c->motionFile());
+    ASSERT_TRUE(WriteIniValue(QStringLiteral("Dimension1"), QStringLiteral("SoftLow"), QString(), c->motionFile()));
     c->PortOpen(kPort);
     sentBefore = simulator->loggedCommands().size();
     c->moveToTarget(0, QStringLiteral("0"));
