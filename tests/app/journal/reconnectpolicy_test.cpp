@@ -94,7 +94,11 @@ TEST(ReconnectPolicy, CancelEndsTheAttempts)
     waitFor([&] { return attempts >= 2; }, 2000);
     policy.cancel();
     const int seen = attempts;
-    waitFor([] { return false; }, 100);
+    // A timer that falls due after three of the policy's intervals fires after
+    // any attempt that was still to come (expired timers fire in order).
+    bool later = false;
+    QTimer::singleShot(30, [&later] { later = true; });
+    ASSERT_TRUE(waitFor([&] { return later; }, 60000));
     EXPECT_EQ(attempts, seen);
     EXPECT_FALSE(policy.retrying());
 }
