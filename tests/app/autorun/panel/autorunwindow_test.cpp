@@ -8,6 +8,7 @@
 
 #include "autoruncommands.h"
 #include "panelrules.h"
+#include "oncetrue.h"
 #include "steptableeditor.h"
 
 #include "shell/cooltoolbar.h"
@@ -328,18 +329,9 @@ protected:
     QStringList commandsSinceStart() const { return simulators.back()->loggedCommands().mid(logStart); }
     // Moves of some steps (a move to where the axis already is may be sent or not).
     QStringList moves() const { return commandsSinceStart().filter(QRegularExpression("^[XY][+-][1-9]")); }
-    // Runs `act` from the event loop (a run's own waits included) once `condition` holds.
     void once(const std::function<bool()>& condition, const std::function<void()>& act)
     {
-        auto* poll = new QTimer(window.get());
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, condition, act] {
-            if (!condition())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act();
-        });
-        poll->start(10);
+        tarnix::testing::onceTrue(window.get(), condition, act);
     }
     // The first move went out and has ended: the run waits in its delay.
     bool firstMoveEnded() const { return !moves().isEmpty() && !window->BrellRun1()->blnBusyStatus(); }
