@@ -488,16 +488,24 @@ TEST_F(JournalWindowTest, TheHiddenPlotDrawsNothingAndTheShownOneAtMostTwentyTim
 
     window->findChild<QAction*>("MnuPositionPlot")->trigger();
     EXPECT_EQ(plot.refreshCount(), 1); // drawn once as it came up
-    // A move of about one second.
+    // A move of about one second, beside a timer of the plot's own period: a
+    // busy machine holds both back alike, so the plot draws about as often
+    // as that timer fires however busy it is (its own timer starts again
+    // after each drawing, so somewhat less).
     const int before = plot.refreshCount();
+    int periods = 0;
+    QTimer beside;
+    QObject::connect(&beside, &QTimer::timeout, [&periods] { ++periods; });
     QElapsedTimer clock;
     clock.start();
+    beside.start(PositionPlotPanel::kLiveMs);
     component().RunStep(0, 3000);
+    beside.stop();
     const double seconds = double(clock.elapsed()) / 1000.0;
     const int drawn = plot.refreshCount() - before;
     EXPECT_GT(seconds, 0.5);
     EXPECT_LE(drawn, int(seconds * 20) + 2);
-    EXPECT_GE(drawn, int(seconds * 10));
+    EXPECT_GE(drawn, periods / 2) << periods << " periods";
 }
 
 } // namespace
