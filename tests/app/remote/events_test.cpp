@@ -149,7 +149,7 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
 // control change, the end of an operation).
 TEST_F(Events, ClientsThatHungUpAreDroppedWhileEventsAndAnswersGoOutToThem)
 {
-    onServer([&] { device->moveMilliseconds = 1000; });
+    onServer([&] { device->moveMilliseconds = 600000; }); // ended once they hung up
     auto o = owner();
     auto positions = client();
     ASSERT_EQ(errorCode(positions->call(QStringLiteral("subscribe"), topics({"position", "state"}, 100))), 0);
@@ -168,6 +168,7 @@ TEST_F(Events, ClientsThatHungUpAreDroppedWhileEventsAndAnswersGoOutToThem)
     onServer([&] {
         device->axes[1].steps += 400; // a new position for the next tick
         server->takeBackControl();    // a control event to every listener
+        device->stopRun();            // the end of the operation, to the waiter
     });
     EXPECT_TRUE(o->notification(QStringLiteral("op.done"))); // and the waiter's answer
     EXPECT_TRUE(eventually([this] { return server->clientCount() == 1; }));
