@@ -135,7 +135,9 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
     auto listener = client();
     ASSERT_EQ(errorCode(listener->call(QStringLiteral("subscribe"), topics({"control"}, 0.01))), 0);
     auto o = owner(QStringLiteral("raster"));
-    const auto taken = listener->notification(QStringLiteral("event.control"), 500);
+    // At once: before the answer to the listener's next call (its rate would hold a timed topic for 100 s).
+    ASSERT_EQ(errorCode(listener->call(QStringLiteral("control.state"))), 0);
+    const auto taken = listener->notification(QStringLiteral("event.control"), 0);
     ASSERT_TRUE(taken);
     const QJsonObject params = taken->value(QLatin1String("params")).toObject();
     EXPECT_EQ(params.value(QLatin1String("owner")).toString(), QLatin1String("script"));
