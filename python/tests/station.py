@@ -120,3 +120,12 @@ class Station:
                     process.wait(10)
                 except subprocess.TimeoutExpired:
                     process.kill()
+
+
+def under_way(move):
+    """The move, once the controller runs it (its first op.progress has come)."""
+    deadline = time.monotonic() + 30
+    while move.progress is None:
+        assert time.monotonic() < deadline, "the move did not get under way"
+        time.sleep(0.01)
+    return move

@@ -4,13 +4,12 @@ descriptions, the list of stations."""
 
 import re
 import threading
-import time
 from pathlib import Path
 
 import pytest
 
 import orvane
-from station import Station
+from station import Station, under_way
 
 README = Path(__file__).resolve().parents[2] / "README.md"
 
@@ -18,15 +17,6 @@ README = Path(__file__).resolve().parents[2] / "README.md"
 def slow_move(client, target=90):
     client.set_speed(0)  # about 0.08 mm/s, even twenty times faster
     return client.axis("X").set(target)
-
-
-def under_way(move):
-    """The move, once the controller runs it (its first op.progress has come)."""
-    deadline = time.monotonic() + 30
-    while move.progress is None:
-        assert time.monotonic() < deadline, "the move did not get under way"
-        time.sleep(0.01)
-    return move
 
 
 def test_ctrl_c_in_wait_cancels_the_move_before_it_goes_on(station, ctrl_c):

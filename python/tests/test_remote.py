@@ -9,6 +9,7 @@ import time
 import pytest
 
 import orvane
+from station import under_way
 
 
 def test_a_five_by_five_raster_reads_every_point(station):
@@ -60,13 +61,12 @@ def test_the_owner_going_away_stops_its_move(station):
         owner = station.connect()
         owner.take_control("leaving")
         owner.set_speed(0)
-        owner.axis("X").set(90)
+        under_way(owner.axis("X").set(90))
         assert events.get(5).data["reason"] == "taken"
-        time.sleep(0.3)
         owner.close()
-        change = events.get(5).data
+        change = events.get(30).data
         assert change["owner"] == "window" and change["reason"] == "owner-gone"
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 30
         while watcher.axis("X").read().moving and time.monotonic() < deadline:
             time.sleep(0.05)
         reading = watcher.axis("X").read()
@@ -200,9 +200,8 @@ def test_esc_in_the_window_stops_a_script_and_takes_control_back(make_station):
         with station.connect() as client:
             client.take_control("watched")
             client.set_speed(0)
-            move = client.axis("X").set(90)
+            move = under_way(client.axis("X").set(90))
             control = client.events(["control"])
-            time.sleep(0.5)
             environment = dict(os.environ, DISPLAY=display)
             window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Orvane Motion Control"], env=environment,
                                     capture_output=True, text=True, timeout=20).stdout.split()[0]

@@ -9,6 +9,7 @@
 #include "hostilewindow.h" // prints QStrings already
 #define AUTORUN_NO_QSTRING_PRINTER
 #include "autoruntesting.h"
+#include "oncetrue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,10 +97,13 @@ TEST_F(HostileRunTest, AHugeDelayWaitsUntilStopAndAnInfiniteOneIsRefused)
     };
     step("1e308");
     bool runningBeforeStop = false;
-    QTimer::singleShot(1000, [&] {
-        runningBeforeStop = window->autoRun().flags().blnAutoRunning;
-        panel().CmdStop->click();
-    });
+    // Once the move has ended: the run waits in its delay.
+    tarnix::testing::onceTrue(
+        window.get(), [&] { return !moves().isEmpty() && !window->BrellRun1()->blnBusyStatus(); },
+        [&] {
+            runningBeforeStop = window->autoRun().flags().blnAutoRunning;
+            panel().CmdStop->click();
+        });
     EXPECT_LT(hostile::secondsTaken([&] { panel().CmdBeginAutoRun->click(); }), hostile::kHangSeconds);
     EXPECT_TRUE(runningBeforeStop);
     expectMessages({orvane::testing::information("The project is completed.")});

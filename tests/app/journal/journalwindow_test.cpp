@@ -438,29 +438,40 @@ TEST_F(JournalWindowTest, AfterTheControllerWentAwayTheProjectStopsAndTheSamePor
     EXPECT_EQ(failed.cause, tarnix::MotionCause::DeviceLost);
     EXPECT_EQ(failed.source, "project New Project cycle 1 step 1 repetition 1");
 
-    // The window answers while the attempts go on.
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
+    // The window answers while the attempts go on: a timer of a shorter period
+    // than the attempts' fires between every two of them (expired timers fire in
+    // the order they fell due, so a busy machine does not change that).
+    std::vector<int> ticksBetweenAttempts{0};
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { ++ticksBetweenAttempts.back(); });
+    const auto afterEachAttempt = QObject::connect(&journal->reconnection().policy(), &ReconnectPolicy::waiting,
+                                                   [&] { ticksBetweenAttempts.push_back(0); });
     ticks.start(20);
-    waitFor([] { return false; }, 1500);
-    EXPECT_LT(longestGap, 500);
+    ASSERT_TRUE(waitFor([&] { return ticksBetweenAttempts.size() >= 5; }, 60000)); // four failed attempts
+    QObject::disconnect(afterEachAttempt);
+    ticks.stop();
+    for (std::size_t i = 1; i + 1 < ticksBetweenAttempts.size(); ++i)
+        EXPECT_GT(ticksBetweenAttempts[i], 0) << "between failed attempts " << i << " and " << i + 1;
     EXPECT_TRUE(journal->reconnection().policy().retrying());
 
     // Back with another count: connected again, the axis marked, the project not resumed.
     restartSimulator({"--position", "X:2000"});
     ASSERT_TRUE(waitFor([&] { return component().blnConnectStatus(); }, 5000));
-    ticks.stop();
     EXPECT_EQ(window->statusText(),
               "Reconnected to the controller on serial port 4. The position of X changed: marked untrusted.");
     EXPECT_EQ(window->handRunImage(), 8);
     EXPECT_EQ(component().lngStep(0), 2000);
     EXPECT_TRUE(journal->marks().boxMark(0)->isVisible());
     EXPECT_FALSE(window->autoRun().flags().blnAutoRunning);
-    waitFor([] { return false; }, 300);
-    EXPECT_TRUE(simulators.back()->loggedCommands().filter(QRegularExpression("^X[+-]")).isEmpty());
+    // What is already queued runs, then a command that the simulator logs
+    // after any move that went out before it.
+    bool drained = false;
+    QTimer::singleShot(0, window.get(), [&drained] { drained = true; });
+    ASSERT_TRUE(waitFor([&] { return drained; }, 60000));
+    ASSERT_TRUE(component().HandShake());
+    const QStringList commands = simulators.back()->loggedCommands();
+    ASSERT_FALSE(commands.isEmpty());
+    EXPECT_TRUE(commands.filter(QRegularExpression("^X[+-]")).isEmpty()) << commands.join(u' ').toStdString();
     EXPECT_TRUE(presenter.shown.isEmpty()); // the attempts showed no message
 }
 
@@ -503,16 +514,24 @@ TEST_F(JournalWindowTest, TheHiddenPlotDrawsNothingAndTheShownOneAtMostTwentyTim
 
     window->findChild<QAction*>("MnuPositionPlot")->trigger();
     EXPECT_EQ(plot.refreshCount(), 1); // drawn once as it came up
-    // A move of about one second.
+    // A move of about one second, beside a timer of the plot's own period: a
+    // busy machine holds both back alike, so the plot draws about as often
+    // as that timer fires however busy it is (its own timer starts again
+    // after each drawing, so somewhat less).
     const int before = plot.refreshCount();
+    int periods = 0;
+    QTimer beside;
+    QObject::connect(&beside, &QTimer::timeout, [&periods] { ++periods; });
     QElapsedTimer clock;
     clock.start();
+    beside.start(PositionPlotPanel::kLiveMs);
     component().RunStep(0, 3000);
+    beside.stop();
     const double seconds = double(clock.elapsed()) / 1000.0;
     const int drawn = plot.refreshCount() - before;
     EXPECT_GT(seconds, 0.5);
     EXPECT_LE(drawn, int(seconds * 20) + 2);
-    EXPECT_GE(drawn, int(seconds * 10));
+    EXPECT_GE(drawn, periods / 2) << periods << " periods";
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(ReconnectPolicy, AttemptsEveryIntervalUntilTheDeviceIsBack)
     sinceLoss.start();
     policy.deviceLost(3);
     EXPECT_TRUE(policy.retrying());
-    ASSERT_TRUE(waitFor([&] { return back.size() == 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return back.size() == 1; }, 60000));
     ASSERT_EQ(attempts.size(), 4u);
     // A coarse timer may fire a little early, never much.
     for (std::size_t i = 0; i < attempts.size(); ++i)
@@ -62,7 +62,9 @@ TEST(ReconnectPolicy, AttemptsEveryIntervalUntilTheDeviceIsBack)
 
 TEST(ReconnectPolicy, GivesUpAfterTheLimitAndASlowAttemptDoesNotStackAnother)
 {
-    ReconnectPolicy policy({20ms, 300ms});
+    // Slow attempts far within the limit: a busy machine that holds the
+    // first one back by a second still leaves room for a second one.
+    ReconnectPolicy policy({100ms, 1500ms});
     int attempts = 0;
     bool inside = false;
     QObject::connect(&policy, &ReconnectPolicy::attemptDue, [&] {
@@ -71,16 +73,16 @@ TEST(ReconnectPolicy, GivesUpAfterTheLimitAndASlowAttemptDoesNotStackAnother)
         ++attempts;
         // An attempt that waits for an answer lets the event loop run.
         QEventLoop wait;
-        QTimer::singleShot(60, &wait, &QEventLoop::quit);
+        QTimer::singleShot(300, &wait, &QEventLoop::quit);
         wait.exec();
         inside = false;
         policy.attemptEnded(false);
     });
     QSignalSpy gaveUp(&policy, &ReconnectPolicy::gaveUp);
     policy.deviceLost(1);
-    ASSERT_TRUE(waitFor([&] { return gaveUp.size() == 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return gaveUp.size() == 1; }, 60000));
     EXPECT_GE(attempts, 2);
-    EXPECT_LE(attempts, 6); // about 300 ms / 60 ms
+    EXPECT_LE(attempts, 6); // about 1500 ms / 300 ms
     EXPECT_EQ(policy.secondsLeft(), 0);
 }
 
@@ -91,10 +93,14 @@ TEST(ReconnectPolicy, CancelEndsTheAttempts)
     QObject::connect(&policy, &ReconnectPolicy::attemptDue, [&] { ++attempts; policy.attemptEnded(false); });
     policy.deviceLost(1);
     EXPECT_EQ(policy.secondsLeft(), 5);
-    waitFor([&] { return attempts >= 2; }, 2000);
+    ASSERT_TRUE(waitFor([&] { return attempts >= 2; }, 60000));
     policy.cancel();
     const int seen = attempts;
-    waitFor([] { return false; }, 100);
+    // A timer that falls due after three of the policy's intervals fires after
+    // any attempt that was still to come (expired timers fire in order).
+    bool later = false;
+    QTimer::singleShot(30, [&later] { later = true; });
+    ASSERT_TRUE(waitFor([&] { return later; }, 60000));
     EXPECT_EQ(attempts, seen);
     EXPECT_FALSE(policy.retrying());
 }

@@ -6,10 +6,13 @@
 
 #include "projectfile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QThread>
+
+#include <algorithm>
+#include <numeric>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,37 +39,91 @@ QJsonObject topics(std::initializer_list<const char*> names, double rate)
     return {{QStringLiteral("topics"), list}, {QStringLiteral("rate"), rate}};
 }
 
+// X's estimated count in a position event, when X is moving.
+std::optional<double> estimatedStepsOfX(const std::optional<QJsonObject>& event)
+{
+    for (const QJsonValue axis : paramsOf(event).value(QLatin1String("axes")).toArray()) {
+        const QJsonObject a = axis.toObject();
+        if (a.value(QLatin1String("axis")).toString() == QLatin1String("X") && a.contains(QLatin1String("estimated_steps")))
+            return a.value(QLatin1String("estimated_steps")).toDouble();
+    }
+    return std::nullopt;
+}
+
+// The events' own estimates are the server's clock: X's estimate grows by
+// 3080 steps a second (7.7 mm/s) from the start of the move, so the time
+// between two events is read from them and not from when they arrive here.
+// A busy machine only makes events late, never early.
 TEST_F(Events, PositionsComeAtTheRateAskedForWhileTheyChangeAndNotAfter)
 {
-    onServer([&] { device->moveMilliseconds = 1500; });
+    constexpr double kStepsPerSecond = 7.7 / 0.0025;
+    onServer([&] {
+        device->moveMilliseconds = 600000; // ended by stopping it
+        project->statusTicks = true;
+    });
     auto o = owner();
     auto listener = client();
     ASSERT_EQ(errorCode(listener->call(QStringLiteral("subscribe"), topics({"position"}, 20))), 0);
     ASSERT_TRUE(listener->notification(QStringLiteral("event.position"))); // the present state
     ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"),
-                                {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 10}})),
+                                {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 90}})),
               0);
-    const int during = listener->countNotifications(QStringLiteral("event.position"), 1000);
-    EXPECT_GE(during, 12);
-    EXPECT_LE(during, 22);
-    ASSERT_TRUE(o->notification(QStringLiteral("op.done"), 3000));
-    listener->countNotifications(QStringLiteral("event.position"), 200); // the last one
-    EXPECT_EQ(listener->countNotifications(QStringLiteral("event.position"), 500), 0);
+    std::vector<double> seconds; // between events while X's estimate grows
+    std::optional<double> previous;
+    while (seconds.size() < 12) {
+        const auto event = listener->notification(QStringLiteral("event.position"), 10000);
+        ASSERT_TRUE(event) << "events stopped while X moved";
+        const auto steps = estimatedStepsOfX(event);
+        if (steps && previous && *previous > 0) {
+            ASSERT_GT(*steps, *previous); // every event while it changes
+            seconds.push_back((*steps - *previous) / kStepsPerSecond);
+        }
+        previous = steps;
+    }
+    // Never more often than asked: the timer at 50 ms skips a tick that
+    // comes less than half a period after the last event.
+    for (const double s : seconds)
+        EXPECT_GE(s, 0.024);
+    EXPECT_GE(std::accumulate(seconds.begin(), seconds.end(), 0.0) / double(seconds.size()), 0.045);
+    // And as often as asked: the default rate (10 a second) or slower never
+    // puts two events this close.
+    EXPECT_LT(*std::min_element(seconds.begin(), seconds.end()), 0.075);
+
+    // Once it stands, nothing more: the project's status, which the fake
+    // changes at every read, comes at every later tick of the same timer.
+    o->call(QStringLiteral("stop.all"));
+    ASSERT_TRUE(o->notification(QStringLiteral("op.done"), 10000));
+    ASSERT_EQ(errorCode(listener->call(QStringLiteral("subscribe"), topics({"position", "project"}, 20))), 0);
+    // (Events sent before the stop may still be on their way.)
+    int ticksAfterTheLast = 0;
+    for (int lines = 0; lines < 200 && ticksAfterTheLast < 10; ++lines) {
+        const auto line = listener->nextLine(10000);
+        ASSERT_TRUE(line) << "the events stopped";
+        const QString method = line->value(QLatin1String("method")).toString();
+        if (method == QLatin1String("event.position"))
+            ticksAfterTheLast = 0;
+        else if (method == QLatin1String("event.project"))
+            ++ticksAfterTheLast;
+    }
+    EXPECT_EQ(ticksAfterTheLast, 10) << "position events went on while X stood";
 }
 
 TEST_F(Events, AMovingAxisIsReportedWithItsEstimatedPosition)
 {
-    onServer([&] { device->moveMilliseconds = 2000; });
+    onServer([&] { device->moveMilliseconds = 600000; }); // ended by stopping it
     auto o = owner();
     ASSERT_EQ(errorCode(o->call(QStringLiteral("subscribe"), topics({"position", "state"}, 50))), 0);
     ASSERT_EQ(errorCode(o->call(QStringLiteral("axis.move"),
                                 {{QStringLiteral("axis"), QStringLiteral("X")}, {QStringLiteral("by"), 0.01}})),
               0);
-    QThread::msleep(300);
-    const QJsonObject read = resultOf(o->call(QStringLiteral("axis.read"), {{QStringLiteral("axis"), 0}}));
+    // 4 steps at 7.7 mm/s (3080 steps/s) are done long before the controller says so.
+    QJsonObject read;
+    const QDeadlineTimer deadline(30000);
+    do {
+        read = resultOf(o->call(QStringLiteral("axis.read"), {{QStringLiteral("axis"), 0}}));
+    } while (read.value(QLatin1String("estimated_position")).toDouble() != 0.01 && !deadline.hasExpired());
     EXPECT_TRUE(read.value(QLatin1String("moving")).toBool());
     EXPECT_EQ(read.value(QLatin1String("trust")).toString(), QLatin1String("unknown"));
-    // 4 steps at 7.7 mm/s (3080 steps/s) are done long before the controller says so.
     EXPECT_DOUBLE_EQ(read.value(QLatin1String("estimated_position")).toDouble(), 0.01);
     const auto state = o->notification(QStringLiteral("event.state"));
     ASSERT_TRUE(state);
@@ -78,7 +135,9 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
     auto listener = client();
     ASSERT_EQ(errorCode(listener->call(QStringLiteral("subscribe"), topics({"control"}, 0.01))), 0);
     auto o = owner(QStringLiteral("raster"));
-    const auto taken = listener->notification(QStringLiteral("event.control"), 500);
+    // At once: before the answer to the listener's next call (its rate would hold a timed topic for 100 s).
+    ASSERT_EQ(errorCode(listener->call(QStringLiteral("control.state"))), 0);
+    const auto taken = listener->notification(QStringLiteral("event.control"), 0);
     ASSERT_TRUE(taken);
     const QJsonObject params = taken->value(QLatin1String("params")).toObject();
     EXPECT_EQ(params.value(QLatin1String("owner")).toString(), QLatin1String("script"));
@@ -92,7 +151,7 @@ TEST_F(Events, ControlChangesReachListenersAtOnce)
 // control change, the end of an operation).
 TEST_F(Events, ClientsThatHungUpAreDroppedWhileEventsAndAnswersGoOutToThem)
 {
-    onServer([&] { device->moveMilliseconds = 1000; });
+    onServer([&] { device->moveMilliseconds = 600000; }); // ended once they hung up
     auto o = owner();
     auto positions = client();
     ASSERT_EQ(errorCode(positions->call(QStringLiteral("subscribe"), topics({"position", "state"}, 100))), 0);
@@ -111,6 +170,7 @@ TEST_F(Events, ClientsThatHungUpAreDroppedWhileEventsAndAnswersGoOutToThem)
     onServer([&] {
         device->axes[1].steps += 400; // a new position for the next tick
         server->takeBackControl();    // a control event to every listener
+        device->stopRun();            // the end of the operation, to the waiter
     });
     EXPECT_TRUE(o->notification(QStringLiteral("op.done"))); // and the waiter's answer
     EXPECT_TRUE(eventually([this] { return server->clientCount() == 1; }));
@@ -170,12 +230,14 @@ TEST_F(Events, AProjectRunIsAnsweredOnceUnderWayAndItsEndIsPushed)
               QLatin1String("project-open"));
     const QString arp = projectFile(runtime, "a.arp", 10);
     ASSERT_EQ(errorCode(o->call(QStringLiteral("project.open"), {{QStringLiteral("path"), arp}})), 0);
+    onServer([&] { project->runMilliseconds = 600000; }); // ended below
     const QJsonObject started = o->call(QStringLiteral("project.run"));
     ASSERT_EQ(errorCode(started), 0);
     EXPECT_TRUE(resultOf(started).value(QLatin1String("running")).toBool());
     EXPECT_EQ(errorCode(o->call(QStringLiteral("project.run"))), 1021);
     EXPECT_TRUE(resultOf(o->call(QStringLiteral("project.pause"))).value(QLatin1String("paused")).toBool());
     EXPECT_FALSE(resultOf(o->call(QStringLiteral("project.continue"))).value(QLatin1String("paused")).toBool());
+    onServer([&] { project->complete(); });
     const auto end = o->notification(QStringLiteral("event.project"));
     ASSERT_TRUE(end);
     const QJsonObject params = end->value(QLatin1String("params")).toObject();

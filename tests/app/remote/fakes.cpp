@@ -145,6 +145,12 @@ RunEnd FakeProject::run(const std::function<void()>& started)
     return {{}, m_stopped, {QStringLiteral("The project is completed.")}, QStringLiteral("00:00:0.3")};
 }
 
+void FakeProject::complete()
+{
+    if (m_running)
+        m_running->quit();
+}
+
 void FakeProject::stop()
 {
     m_stopped = true;
@@ -159,6 +165,8 @@ ProjectStatus FakeProject::status() const
     s.running = isRunning;
     s.paused = isPaused;
     s.cycle = isRunning ? 1 : 0;
+    if (statusTicks)
+        s.runTime = QString::number(++m_statusReads);
     return s;
 }
 

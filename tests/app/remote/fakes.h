@@ -72,9 +72,14 @@ public:
     void togglePause() override { isPaused = !isPaused; }
     void stop() override;
     ProjectStatus status() const override;
+    // Ends the run under way as completed, whatever its time.
+    void complete();
 
     Refusal checkRefusal;
     int runMilliseconds = 300;
+    // The status changes at every read (its run time counts the reads), so
+    // a listener of the project is sent one at every tick of the events.
+    bool statusTicks = false;
     bool isRunning = false;
     bool isPaused = false;
     QString opened;
@@ -82,6 +87,7 @@ public:
 private:
     QEventLoop* m_running = nullptr;
     bool m_stopped = false;
+    mutable int m_statusReads = 0;
 };
 
 // The window's reconnection: a connection asked for waits `connectMilliseconds`

@@ -103,7 +103,8 @@ TEST_F(ConnectionTest, ConnectWhileAnAttemptWaitsIsRefused)
     startSimulator(1, {"--fault", "silent"}); // the handshake waits its whole time-out
     createWindow();
     int refusedInside = 0;
-    QTimer::singleShot(100, window.get(), [&] {
+    // Fires once the attempt waits: (0) is the first pass of its event loop.
+    QTimer::singleShot(0, window.get(), [&] {
         EXPECT_TRUE(window->BrellRun1()->blnBusyStatus());
         action("MnuConnectCom_1")->trigger();
         refusedInside = int(presenter.shown.size());
@@ -123,7 +124,7 @@ TEST_F(ConnectionTest, DisconnectDuringAMoveIsRefused)
     action("MnuConnectCom_0")->trigger();
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
     bool refused = false;
-    QTimer::singleShot(150, window.get(), [&] {
+    QTimer::singleShot(0, window.get(), [&] { // once the move waits
         action("MnuConnectCom_0")->trigger();
         refused = window->BrellRun1()->blnConnectStatus();
         window->BrellRun1()->StopRun();

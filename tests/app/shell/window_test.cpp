@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -142,7 +141,8 @@ TEST_F(WindowTest, ExitIsRefusedDuringAMove)
     action("MnuConnectCom_0")->trigger();
     window->show();
     bool closed = true;
-    QTimer::singleShot(150, window.get(), [&] {
+    // Fires once the move waits: (0) is the first pass of its event loop.
+    QTimer::singleShot(0, window.get(), [&] {
         closed = window->close();
         window->BrellRun1()->StopRun();
     });
@@ -177,12 +177,10 @@ TEST_F(WindowTest, EscStopsAManualMoveFromAnywhereInTheWindow)
     ASSERT_TRUE(window->BrellRun1()->blnConnectStatus());
     window->show();
     QLineEdit* anywhere = window->autoRun().panel().TxtProjectName;
-    QTimer::singleShot(200, window.get(), [&] { QTest::keyClick(anywhere, Qt::Key_Escape); });
-    QElapsedTimer clock;
-    clock.start();
+    QTimer::singleShot(0, window.get(), [&] { QTest::keyClick(anywhere, Qt::Key_Escape); }); // once the move waits
     window->BrellRun1()->RunStep(0, 200000); // about half a minute at full speed
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(window->BrellRun1()->blnBusyStatus());
+    EXPECT_LT(window->BrellRun1()->lngStep(0), 200000); // stopped on the way
     EXPECT_TRUE(simulator.loggedCommands().contains("S")) << simulator.loggedCommands().join(' ').toStdString();
 }
 

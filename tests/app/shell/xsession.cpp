@@ -92,12 +92,13 @@ QString titleOf(Display* connection, Window window)
     return {};
 }
 
-bool titled(Display* connection, Window window, const QString& title)
+bool titled(Display* connection, Window window, const QString& title, TitleMatch match)
 {
-    return titleOf(connection, window).contains(title);
+    const QString actual = titleOf(connection, window);
+    return match == TitleMatch::Whole ? actual == title : actual.contains(title);
 }
 
-std::optional<MappedWindow> findMapped(Display* connection, const QString& title)
+std::optional<MappedWindow> findMapped(Display* connection, const QString& title, TitleMatch match)
 {
     Window root = DefaultRootWindow(connection);
     Window parent = 0;
@@ -110,7 +111,7 @@ std::optional<MappedWindow> findMapped(Display* connection, const QString& title
         XWindowAttributes attributes;
         if (XGetWindowAttributes(connection, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
-        if (titled(connection, children[i], title))
+        if (titled(connection, children[i], title, match))
             found = MappedWindow{children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height)};
     }
     if (children)
@@ -118,27 +119,36 @@ std::optional<MappedWindow> findMapped(Display* connection, const QString& title
     return found;
 }
 
-} // namespace
-
-std::optional<MappedWindow> waitForWindow(const QString& display, const QString& title, int timeoutMs)
+// Sleeps until the server says something or the time is up; false then.
+bool eventArrives(Display* connection, const QDeadlineTimer& deadline)
 {
-    Display* connection = XOpenDisplay(display.toLatin1().constData());
-    if (connection == nullptr)
-        return std::nullopt;
-    XSelectInput(connection, DefaultRootWindow(connection), SubstructureNotifyMask);
-    const QDeadlineTimer deadline(timeoutMs);
-    std::optional<MappedWindow> found = findMapped(connection, title);
-    while (!found && !deadline.hasExpired()) {
-        // Sleep until the server says something (a window was mapped) or the time is up.
+    XFlush(connection);
+    while (XPending(connection) == 0) {
+        if (deadline.hasExpired())
+            return false;
         const int fd = ConnectionNumber(connection);
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);
         const qint64 left = deadline.remainingTime();
         timeval wait{static_cast<time_t>(left / 1000), static_cast<suseconds_t>((left % 1000) * 1000)};
-        XFlush(connection);
-        if (XPending(connection) == 0 && select(fd + 1, &readable, nullptr, nullptr, &wait) <= 0)
-            continue;
+        select(fd + 1, &readable, nullptr, nullptr, &wait);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<MappedWindow> waitForWindow(const QString& display, const QString& title, int timeoutMs,
+                                         TitleMatch match)
+{
+    Display* connection = XOpenDisplay(display.toLatin1().constData());
+    if (connection == nullptr)
+        return std::nullopt;
+    XSelectInput(connection, DefaultRootWindow(connection), SubstructureNotifyMask);
+    const QDeadlineTimer deadline(timeoutMs);
+    std::optional<MappedWindow> found = findMapped(connection, title, match);
+    while (!found && eventArrives(connection, deadline)) {
         bool mapped = false;
         while (XPending(connection) > 0) {
             XEvent event;
@@ -146,10 +156,47 @@ std::optional<MappedWindow> waitForWindow(const QString& display, const QString&
             mapped = mapped || event.type == MapNotify;
         }
         if (mapped)
-            found = findMapped(connection, title);
+            found = findMapped(connection, title, match);
     }
     XCloseDisplay(connection);
     return found;
+}
+
+bool waitUntilHandled(const QString& display, unsigned long window, int timeoutMs)
+{
+    Display* connection = XOpenDisplay(display.toLatin1().constData());
+    if (connection == nullptr)
+        return false;
+    const Window root = DefaultRootWindow(connection);
+    XSelectInput(connection, root, StructureNotifyMask); // where the answers go
+    const Atom protocols = XInternAtom(connection, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(connection, "_NET_WM_PING", False);
+    const QDeadlineTimer deadline(timeoutMs);
+    bool answered = true;
+    // The program reads the first ping with the input before it and handles
+    // that input in the same pass of its event loop; the second one, sent
+    // after the first answer, is read in a later pass, after what that
+    // input posted to the program itself (a layout, a panel to show).
+    for (long round = 1; round <= 2 && answered; ++round) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(ping);
+        event.xclient.data.l[1] = round; // comes back as it went
+        event.xclient.data.l[2] = static_cast<long>(window);
+        XSendEvent(connection, window, False, NoEventMask, &event);
+        answered = false;
+        while (!answered && eventArrives(connection, deadline)) {
+            XEvent reply;
+            XNextEvent(connection, &reply);
+            answered = reply.type == ClientMessage && reply.xclient.message_type == protocols
+                       && static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == round;
+        }
+    }
+    XCloseDisplay(connection);
+    return answered;
 }
 
 QProcessEnvironment environmentFor(const QString& display)

@@ -33,12 +33,20 @@ struct MappedWindow {
     QRect geometry; // in root coordinates
 };
 
-// Waits until a top-level window whose title contains `title` is mapped on
-// the display, sleeping on the X connection between events.
-std::optional<MappedWindow> waitForWindow(const QString& display, const QString& title, int timeoutMs);
+enum class TitleMatch { Part, Whole };
+
+// Waits until a top-level window whose title contains `title` (or is it) is
+// mapped on the display, sleeping on the X connection between events.
+std::optional<MappedWindow> waitForWindow(const QString& display, const QString& title, int timeoutMs,
+                                          TitleMatch match = TitleMatch::Part);
 
 // Moves the pointer to the point of the root window and clicks the left button.
 bool clickAt(const QString& display, const QPoint& point);
+
+// Waits until the program of the top-level `window` has handled the input
+// sent to it so far, and what that input posted to it: it answers two pings
+// (_NET_WM_PING), the second sent after the first came back.
+bool waitUntilHandled(const QString& display, unsigned long window, int timeoutMs = 30000);
 
 // The environment of a program that should show its windows on the display.
 QProcessEnvironment environmentFor(const QString& display);

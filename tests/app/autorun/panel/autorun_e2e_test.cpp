@@ -73,9 +73,12 @@ bool xdotool(const QStringList& arguments)
     return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
-bool typeText(const QString& text) { return xdotool({"type", "--delay", "40", text}); }
-bool pressKeys(const QString& keys) { return xdotool({"key", "--delay", "40", keys}); }
-void settle() { QThread::msleep(300); }
+// Each input is followed by a wait until the program has handled it, and
+// what it set going (a panel shown, an editor laid over a cell).
+unsigned long programWindow = 0;
+bool handled(bool sent) { return sent && waitUntilHandled(server->display(), programWindow); }
+bool typeText(const QString& text) { return handled(xdotool({"type", "--delay", "40", text})); }
+bool pressKeys(const QString& keys) { return handled(xdotool({"key", "--delay", "40", keys})); }
 
 qsizetype countOf(const tarnix::testing::SimulatorProcess& simulator, const QString& command)
 {
@@ -105,11 +108,8 @@ TEST(OrvaneAutoRun, ComposesAProjectInThePanelAndRunsItOnTheController)
     const auto& window = run.window;
     const Places places = measurePlaces(folder.path());
     const QPoint origin = window->geometry.topLeft();
-    const auto click = [&](const QPoint& at) {
-        const bool clicked = clickAt(server->display(), origin + at);
-        settle();
-        return clicked;
-    };
+    programWindow = window->id;
+    const auto click = [&](const QPoint& at) { return handled(clickAt(server->display(), origin + at)); };
 
     ASSERT_TRUE(click(places.autoRunButton));
     // Step 1: the axis list offers X first; the value cells take typed texts.
@@ -128,7 +128,8 @@ TEST(OrvaneAutoRun, ComposesAProjectInThePanelAndRunsItOnTheController)
     ASSERT_TRUE(click(places.run));
     EXPECT_TRUE(waitForCount(simulator, QStringLiteral("X+200"), before + 6, 30000))
         << simulator.loggedCommands().join(' ').toStdString();
-    settle();
+    // The run's end is said in a box of the program's name: no move comes after it.
+    EXPECT_TRUE(waitForWindow(server->display(), QStringLiteral("Orvane"), 30000, TitleMatch::Whole));
     EXPECT_EQ(countOf(simulator, QStringLiteral("X+200")), before + 6);
     EXPECT_TRUE(simulator.loggedCommands().contains(QStringLiteral("V255")));
 

@@ -6,6 +6,7 @@
 #include "autoruntesting.h"
 #include "brellrundevice.h"
 #include "fakepanel.h"
+#include "oncetrue.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -62,7 +63,7 @@ TEST_F(AutoRunOnSimulator, StopDuringALongMoveEndsTheRun)
     panel.input.totalCycles = "1";
     panel.input.axes[0] = {true, true, UnitStep, "1200"};
     panel.input.rows = {{"Procedures1", "X-Axis", "30000", "10", "0", "1"}};
-    QTimer::singleShot(300, [&] { engine.Stop(); });
+    tarnix::testing::onceTrue(&component, [&] { return component.blnBusyStatus(); }, [&] { engine.Stop(); });
     engine.Run();
     EXPECT_EQ(panel.runTimes, QStringList{"00:00:0"});
     EXPECT_EQ(runMessages.shown.value(0).text, "The project is completed.");

@@ -8,6 +8,7 @@
 
 #include "autoruncommands.h"
 #include "panelrules.h"
+#include "oncetrue.h"
 #include "steptableeditor.h"
 
 #include "shell/cooltoolbar.h"
@@ -329,6 +330,12 @@ protected:
     QStringList commandsSinceStart() const { return simulators.back()->loggedCommands().mid(logStart); }
     // Moves of some steps (a move to where the axis already is may be sent or not).
     QStringList moves() const { return commandsSinceStart().filter(QRegularExpression("^[XY][+-][1-9]")); }
+    void once(const std::function<bool()>& condition, const std::function<void()>& act)
+    {
+        tarnix::testing::onceTrue(window.get(), condition, act);
+    }
+    // The first move went out and has ended: the run waits in its delay.
+    bool firstMoveEnded() const { return !moves().isEmpty() && !window->BrellRun1()->blnBusyStatus(); }
 
     static constexpr int kPort = 3;
     qsizetype logStart = 0;
@@ -461,19 +468,26 @@ TEST_F(AutoRunOnSimulatorWindow, DuringARunSaveOpenAndExitAreRefusedAndEscStopsT
 {
     connectAndStart({"--time-scale", "50"}, 0);
     panel().TxtTotalCyc->setText("1");
-    fillStep(0, {"X轴", "100", "40", "30", "2"}); // a delay of 30 s after the first move
-    QElapsedTimer clock;
-    QTimer::singleShot(1500, [&] {
+    fillStep(0, {"X轴", "100", "40", "100000", "2"}); // a delay of a day after the first move
+    once([&] { return firstMoveEnded(); }, [&] {
         panel().CmdSaveProject->click();
         panel().CmdOpenProject->click();
         window->close();
         window->autoRunCommand(); // the panel stays
         QTest::keyClick(panel().TxtTotalCyc, Qt::Key_Escape);
     });
-    clock.start();
+    // Only should Esc leave the delay running: then the test ends it.
+    bool guardEnded = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardEnded = window->autoRun().running();
+        window->autoRun().stop();
+    });
+    guard.start(120000);
     panel().CmdBeginAutoRun->click();
 
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(guardEnded) << "Esc did not end the delay";
     expectMessages({orvane::testing::information("请先停止自动运行再保存或打开方案！"),
                     orvane::testing::information("请先停止自动运行再保存或打开方案！"),
                     orvane::testing::information("请先停止运行再关闭程序！"),
@@ -493,16 +507,23 @@ TEST_F(AutoRunOnSimulatorWindow, PauseWaitsAfterTheRepetitionAndContinueGoesOn)
     panel().TxtTotalCyc->setText("1");
     fillStep(0, {"X-Axis", "100", "40", "0.2", "3"});
     QStringList atContinue;
-    QTimer::singleShot(100, [&] {
+    bool movingAtContinue = true;
+    once([&] { return !moves().isEmpty(); }, [&] {
         panel().CmdPause->click();
         EXPECT_EQ(panel().CmdPause->text(), "Continue");
-        QTimer::singleShot(1500, [&] {
-            atContinue = moves();
-            panel().CmdPause->click();
+        once([&] { return firstMoveEnded(); }, [&] {
+            // The repetition's delay (0.2 s) began before this timer, so it ends
+            // first: a run that went on despite the pause moves by then.
+            QTimer::singleShot(250, [&] {
+                atContinue = moves();
+                movingAtContinue = window->BrellRun1()->blnBusyStatus();
+                panel().CmdPause->click();
+            });
         });
     });
     panel().CmdBeginAutoRun->click();
     EXPECT_EQ(atContinue, QStringList{"X+100"});
+    EXPECT_FALSE(movingAtContinue);
     EXPECT_EQ(moves(), QStringList({"X+100", "X+100", "X+100"}));
     EXPECT_EQ(panel().CmdPause->text(), "Pause");
     expectMessages({orvane::testing::information("The project is completed.")});
