@@ -151,8 +151,10 @@ TEST_F(DryRunWindowTest, EscClosesTheDialogAtOnceWhileItRehearsesAndStopsTheRehe
     project("1", {{"1", "100", "100000", "1"}}); // a rehearsal of about 20 s, most of it the delay
     for (const char* when : {"Rehearsing…", "Rehearsing:"}) {
         bool hiddenAtOnce = false;
+        // Looks at every pass of the event loop: the simulator's start may
+        // last only a pass or two.
         QTimer user;
-        user.setInterval(10);
+        user.setInterval(0);
         QObject::connect(&user, &QTimer::timeout, [&] {
             DlgDryRun* dialog = commands->dialog();
             if (dialog == nullptr || !dialog->isVisible() || !dialog->LblRehearsal->text().startsWith(when))
