@@ -74,8 +74,8 @@ for file in usr/bin/Orvane usr/bin/brellsim usr/share/icons/hicolor/scalable/app
 done
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 ls "$look/usr/lib/$multiarch"/libTarnix.so.* >/dev/null || fail "orvane lacks the library"
-dpkg-deb -f "$orvane_deb" Depends | grep -q libqt6widgets6 || fail "orvane's dependencies were not computed"
-dpkg-deb -f "$dev_deb" Depends | grep -qF "orvane (= $version)" || fail "libtarnix-dev does not need orvane $version"
+dpkg-deb -f "$orvane_deb" Depends | grep >/dev/null libqt6widgets6 || fail "orvane's dependencies were not computed"
+dpkg-deb -f "$dev_deb" Depends | grep -F >/dev/null "orvane (= $version)" || fail "libtarnix-dev does not need orvane $version"
 
 # ---- 2. Installed ------------------------------------------------------------
 if [ "$(id -u)" -eq 0 ]; then
@@ -111,9 +111,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf '[Ports]\nCOM9=/dev/orvane-lab-port\n' >"$XDG_CONFIG_DIRS/tarnix/SerialPorts.ini"
 touch "$work/stamp"
 
-"$prefix/bin/Orvane" --version | grep -qx "Orvane ${version%-*}" || fail "Orvane --version"
-"$prefix/bin/brellsim" --version | grep -q "^brellsim ${version%-*}" || fail "brellsim --version"
-"$prefix/bin/Orvane" --help | grep -q -- --paths || fail "Orvane --help"
+"$prefix/bin/Orvane" --version | grep -x >/dev/null "Orvane ${version%-*}" || fail "Orvane --version"
+"$prefix/bin/brellsim" --version | grep >/dev/null "^brellsim ${version%-*}" || fail "brellsim --version"
+"$prefix/bin/Orvane" --help | grep >/dev/null -- --paths || fail "Orvane --help"
 "$prefix/bin/Orvane" --paths >"$work/paths"
 grep -qx "mode: installed" "$work/paths" || fail "the installed program is not in installed mode"
 grep -qx "settings: $XDG_CONFIG_HOME/orvane/Info.ini" "$work/paths" || fail "--paths: settings"
@@ -177,9 +177,11 @@ grep -q '^Language=0' "$XDG_CONFIG_HOME/orvane/Info.ini" || fail "Info.ini does 
 say "the README's embedding example against libtarnix-dev"
 host="$work/stagehost"
 mkdir -p "$host"
-section() { sed -n '/^## Embed the component/,/^## /p' "$root/README.md"; }
-section | awk '/^```cmake/{f=1;next} /^```/{if(f)exit} f' >"$host/CMakeLists.txt"
-section | awk '/^```cpp/{f=1;next} /^```/{if(f)exit} f' >"$host/main.cpp"
+# Read whole before awk takes its part: an awk that ends early would cut a
+# writer in a pipe short (SIGPIPE), and pipefail would end the test.
+section="$(sed -n '/^## Embed the component/,/^## /p' "$root/README.md")"
+awk '/^```cmake/{f=1;next} /^```/{if(f)exit} f' <<<"$section" >"$host/CMakeLists.txt"
+awk '/^```cpp/{f=1;next} /^```/{if(f)exit} f' <<<"$section" >"$host/main.cpp"
 grep -q 'find_package(Tarnix' "$host/CMakeLists.txt" || fail "no CMake file in the README's example"
 cmake -S "$host" -B "$host/build" -G Ninja "-DCMAKE_PREFIX_PATH=$prefix" >&2
 cmake --build "$host/build" >&2
@@ -192,9 +194,9 @@ wait_until 60 "the example host did not move X: $(cat "$work/stagehost.err")" gr
 
 say "nothing written under /usr or /etc"
 if [ -z "$system" ]; then
-    written="$(find /usr /etc -xdev -newer "$work/stamp" -not -type d 2>/dev/null | head -5)"
+    written="$(find /usr /etc -xdev -newer "$work/stamp" -not -type d 2>/dev/null | sed -n 1,5p)"
 else
-    written="$(find "$system" -newer "$work/stamp" -not -type d | head -5)"
+    written="$(find "$system" -newer "$work/stamp" -not -type d | sed -n 1,5p)"
 fi
 [ -z "$written" ] || fail "written beside the installed files: $written"
 
