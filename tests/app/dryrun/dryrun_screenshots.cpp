@@ -7,6 +7,7 @@
 //   writes dryrun-en.png, dryrun-zh.png, dryrun-remaining-en.png, dryrun-remaining-zh.png
 
 #include "recordingpresenter.h"
+#include "screenshotstart.h"
 #include "simulatorprocess.h"
 
 #include "dlgdryrun.h"
@@ -66,19 +67,14 @@ void fillProject(orvane::AutoRunPanel& panel, orvane::autorun::StepTableEditor& 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: dryrun_screenshots <folder>\n");
+    const std::optional<QDir> pictures = tarnix::testing::screenshotFolder(argc, argv, "dryrun_screenshots");
+    if (!pictures)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QApplication app(argc, argv);
+    const QDir out = *pictures;
     const QString componentFolder = QCoreApplication::applicationDirPath();
     constexpr int kPort = 1;
-    const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
-    QFile::remove(parameters);
-    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+    if (!tarnix::testing::freshDemoParameters(componentFolder, kPort))
         return 1;
     QTemporaryDir settings;
 
@@ -86,11 +82,8 @@ int main(int argc, char** argv)
         // A controller of its own for each language, so both pictures show the same.
         tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--position"), QStringLiteral("X:2000")});
         simulator.registerIn(componentFolder);
-        QString reason;
-        if (!simulator.start(&reason)) {
-            std::fprintf(stderr, "%s\n", qPrintable(reason));
+        if (!tarnix::testing::startedOrSaid(simulator))
             return 1;
-        }
         const QString info = orvane::settingsFilePath(settings.path());
         if (!orvane::SaveSettings(info, {std::int16_t(language), std::int16_t(kPort)}))
             return 1;
@@ -126,6 +119,6 @@ int main(int argc, char** argv)
         window.BrellRun1()->PortClose();
         window.autoRun().flags().blnProjectSaved = true;
     }
-    QFile::remove(parameters);
+    QFile::remove(QDir(componentFolder).filePath(tarnix::parameterFileName(kPort)));
     return 0;
 }

@@ -8,6 +8,7 @@
 // motion-log-zh.png, position-plot-en.png and position-plot-zh.png)
 
 #include "headlesshost.h"
+#include "screenshotstart.h"
 #include "simulatorprocess.h"
 
 #include "autoruncommands.h"
@@ -83,26 +84,18 @@ void runProject(orvane::FrmMain& window, orvane::autorun::AutoRunCommands& autoR
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: journal_screenshots <folder>\n");
+    const std::optional<QDir> pictures = tarnix::testing::screenshotFolder(argc, argv, "journal_screenshots");
+    if (!pictures)
         return 2;
-    }
-    const QDir docs(QString::fromLocal8Bit(argv[1]));
+    QApplication app(argc, argv);
+    const QDir docs = *pictures;
     const QString componentFolder = QCoreApplication::applicationDirPath();
-    const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
-    QFile::remove(parameters);
-    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+    if (!tarnix::testing::freshDemoParameters(componentFolder, kPort))
         return 1;
     tarnix::testing::SimulatorProcess simulator(kPort);
     simulator.registerIn(componentFolder);
-    QString reason;
-    if (!simulator.start(&reason)) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!tarnix::testing::startedOrSaid(simulator))
         return 1;
-    }
 
     QTemporaryDir folder;
     if (!orvane::SaveSettings(orvane::settingsFilePath(folder.path()), {1, std::int16_t(kPort)}))
@@ -150,6 +143,6 @@ int main(int argc, char** argv)
         }
         component.PortClose();
     }
-    QFile::remove(parameters);
+    QFile::remove(QDir(componentFolder).filePath(tarnix::parameterFileName(kPort)));
     return 0;
 }

@@ -3,6 +3,7 @@
 //
 // Usage: shell_screenshots <folder>   (writes main-window-en.png and main-window-zh.png)
 
+#include "screenshotstart.h"
 #include "simulatorprocess.h"
 
 #include "shell/cooltoolbar.h"
@@ -21,26 +22,18 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: shell_screenshots <folder>\n");
+    const std::optional<QDir> pictures = tarnix::testing::screenshotFolder(argc, argv, "shell_screenshots");
+    if (!pictures)
         return 2;
-    }
+    QApplication app(argc, argv);
     const QString componentFolder = QCoreApplication::applicationDirPath();
     constexpr int kPort = 1;
-    const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
-    QFile::remove(parameters);
-    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+    if (!tarnix::testing::freshDemoParameters(componentFolder, kPort))
         return 1;
     tarnix::testing::SimulatorProcess simulator(kPort);
     simulator.registerIn(componentFolder);
-    QString reason;
-    if (!simulator.start(&reason)) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!tarnix::testing::startedOrSaid(simulator))
         return 1;
-    }
     QTemporaryDir settings;
     for (const auto& [language, name] : {std::pair{1, "main-window-en.png"}, std::pair{0, "main-window-zh.png"}}) {
         const QString info = orvane::settingsFilePath(settings.path());
@@ -57,9 +50,9 @@ int main(int argc, char** argv)
         orvane::CoolToolBar* manual = window.CoolToolBar1();
         manual->setLeft(float(tarnix::pixelsToTwips(window.centralWidget()->width() - manual->width() - 4)));
         QApplication::processEvents();
-        window.grab().save(QDir(QString::fromLocal8Bit(argv[1])).filePath(QLatin1String(name)));
+        window.grab().save(pictures->filePath(QLatin1String(name)));
         window.BrellRun1()->PortClose();
     }
-    QFile::remove(parameters);
+    QFile::remove(QDir(componentFolder).filePath(tarnix::parameterFileName(kPort)));
     return 0;
 }

@@ -6,6 +6,7 @@
 //   writes autorun-en.png, autorun-run-en.png, autorun-zh.png, autorun-run-zh.png
 
 #include "recordingpresenter.h"
+#include "screenshotstart.h"
 #include "simulatorprocess.h"
 
 #include "autoruncommands.h"
@@ -51,27 +52,19 @@ const char kProject[] = "110000\t2\r\n"
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: autorun_screenshots <folder>\n");
+    const std::optional<QDir> pictures = tarnix::testing::screenshotFolder(argc, argv, "autorun_screenshots");
+    if (!pictures)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QApplication app(argc, argv);
+    const QDir out = *pictures;
     const QString componentFolder = QCoreApplication::applicationDirPath();
     constexpr int kPort = 1;
-    const QString parameters = QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini"));
-    QFile::remove(parameters);
-    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+    if (!tarnix::testing::freshDemoParameters(componentFolder, kPort))
         return 1;
     tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--time-scale"), QStringLiteral("20")});
     simulator.registerIn(componentFolder);
-    QString reason;
-    if (!simulator.start(&reason)) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!tarnix::testing::startedOrSaid(simulator))
         return 1;
-    }
     QTemporaryDir settings;
     const QString projectPath = settings.filePath(QStringLiteral("sample scan.arp"));
     if (QFile file(projectPath); !file.open(QIODevice::WriteOnly) || file.write(kProject) != qint64(sizeof kProject - 1))
@@ -103,6 +96,6 @@ int main(int argc, char** argv)
         window.BrellRun1()->PortClose();
         window.autoRun().flags().blnProjectSaved = true;
     }
-    QFile::remove(parameters);
+    QFile::remove(QDir(componentFolder).filePath(tarnix::parameterFileName(kPort)));
     return 0;
 }

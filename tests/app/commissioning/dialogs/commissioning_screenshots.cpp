@@ -7,6 +7,7 @@
 //   writes serial-ports-en.png, serial-ports-zh.png, self-test-en.png, self-test-zh.png
 
 #include "recordingpresenter.h"
+#include "screenshotstart.h"
 #include "simulatorprocess.h"
 
 #include "commissioning/dialogs/commissioningwindow.h"
@@ -40,18 +41,14 @@ const QString kUnplugged = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: commissioning_screenshots <folder>\n");
+    const std::optional<QDir> pictures = tarnix::testing::screenshotFolder(argc, argv, "commissioning_screenshots");
+    if (!pictures)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QApplication app(argc, argv);
+    const QDir out = *pictures;
     const QString componentFolder = QCoreApplication::applicationDirPath();
     const QString mapFile = QDir(componentFolder).filePath(QStringLiteral("SerialPorts.ini"));
-    QFile::remove(QDir(componentFolder).filePath(QStringLiteral("BrellParameter1.ini")));
-    if (!orvane::writeDemoParameterFile(componentFolder, kPort))
+    if (!tarnix::testing::freshDemoParameters(componentFolder, kPort))
         return 1;
     QTemporaryDir settings;
 
@@ -59,11 +56,8 @@ int main(int argc, char** argv)
         // The simulator in a folder of its own: the dialog maps it.
         tarnix::testing::SimulatorProcess simulator(kPort, {QStringLiteral("--position"), QStringLiteral("X:4000"),
                                                             QStringLiteral("--position"), QStringLiteral("Y:4000")});
-        QString reason;
-        if (!simulator.start(&reason)) {
-            std::fprintf(stderr, "%s\n", qPrintable(reason));
+        if (!tarnix::testing::startedOrSaid(simulator))
             return 1;
-        }
         if (!orvane::commissioning::writePortMapEntry(kPort, QString(), mapFile)
             || !orvane::commissioning::writePortMapEntry(2, kUnplugged, mapFile))
             return 1;
