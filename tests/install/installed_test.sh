@@ -121,7 +121,7 @@ grep -qx "port map: $XDG_CONFIG_HOME/tarnix/SerialPorts.ini" "$work/paths" || fa
 grep -qx "motion journal: $XDG_STATE_HOME/orvane/logs/motion-<day>.jsonl" "$work/paths" || fail "--paths: journal"
 
 # A display, and the program on it.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 started+=($!)
 wait_until 30 "Xvfb did not start" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb

@@ -45,7 +45,10 @@ bool XServer::start(QString* error)
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                             // No reset when the last client goes (our check below): a
+                                             // server resetting refuses the next client for a moment.
+                                             QStringLiteral("-noreset")});
     if (!m_process.waitForStarted(kXvfbStartMs))
         return fail(QStringLiteral("Xvfb could not be started: ") + m_process.errorString());
     const QDeadlineTimer deadline(kXvfbStartMs);
